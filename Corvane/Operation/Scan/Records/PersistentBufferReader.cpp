@@ -21,58 +21,29 @@ std::span<const std::uint8_t> PersistentBufferReader::Take(std::size_t count)
     return taken;
 }
 
-bool PersistentBufferReader::ReadLittleEndian(std::uint64_t& value, std::size_t width)
+template <typename T>
+bool PersistentBufferReader::ReadLittleEndian(T& value)
 {
-    auto bytes = Take(width);
+    auto bytes = Take(sizeof(T));
     if (failed_) {
         return false;
     }
-    value = 0;
-    for (std::size_t i = 0; i < width; ++i) {
-        value |= std::uint64_t(bytes[i]) << (8 * i);
-    }
-    return true;
-}
-
-bool PersistentBufferReader::ReadU16(std::uint16_t& value)
-{
     std::uint64_t raw = 0;
-    if (!ReadLittleEndian(raw, 2)) {
-        return false;
+    for (std::size_t i = 0; i < sizeof(T); ++i) {
+        raw |= std::uint64_t(bytes[i]) << (8 * i);
     }
-    value = static_cast<std::uint16_t>(raw);
+    // Conversion to a narrower or signed type keeps the low bits: two's complement.
+    value = static_cast<T>(raw);
     return true;
 }
 
-bool PersistentBufferReader::ReadU32(std::uint32_t& value)
-{
-    std::uint64_t raw = 0;
-    if (!ReadLittleEndian(raw, 4)) {
-        return false;
-    }
-    value = static_cast<std::uint32_t>(raw);
-    return true;
-}
+bool PersistentBufferReader::ReadU16(std::uint16_t& value) { return ReadLittleEndian(value); }
 
-bool PersistentBufferReader::ReadI32(std::int32_t& value)
-{
-    std::uint32_t raw = 0;
-    if (!ReadU32(raw)) {
-        return false;
-    }
-    value = static_cast<std::int32_t>(raw);
-    return true;
-}
+bool PersistentBufferReader::ReadU32(std::uint32_t& value) { return ReadLittleEndian(value); }
 
-bool PersistentBufferReader::ReadI64(std::int64_t& value)
-{
-    std::uint64_t raw = 0;
-    if (!ReadLittleEndian(raw, 8)) {
-        return false;
-    }
-    value = static_cast<std::int64_t>(raw);
-    return true;
-}
+bool PersistentBufferReader::ReadI32(std::int32_t& value) { return ReadLittleEndian(value); }
+
+bool PersistentBufferReader::ReadI64(std::int64_t& value) { return ReadLittleEndian(value); }
 
 bool PersistentBufferReader::ReadWideText(std::u16string& text)
 {

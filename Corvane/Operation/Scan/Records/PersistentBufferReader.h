@@ -27,7 +27,8 @@ public:
     std::size_t Remaining() const { return bytes_.size() - offset_; }
 
 private:
-    bool ReadLittleEndian(std::uint64_t& value, std::size_t width);
+    template <typename T>
+    bool ReadLittleEndian(T& value);
     // The next `count` bytes, consumed; empty (and the reader failed) when fewer are left.
     std::span<const std::uint8_t> Take(std::size_t count);
     bool Fail();

@@ -13,6 +13,8 @@ void PersistentBufferWriter::WriteLittleEndian(std::uint64_t value, int width)
     }
 }
 
+void PersistentBufferWriter::WriteU8(std::uint8_t value) { bytes_.push_back(value); }
+
 void PersistentBufferWriter::WriteU16(std::uint16_t value) { WriteLittleEndian(value, 2); }
 
 void PersistentBufferWriter::WriteU32(std::uint32_t value) { WriteLittleEndian(value, 4); }

@@ -14,6 +14,7 @@ namespace Corvane {
 
 class PersistentBufferWriter {
 public:
+    void WriteU8(std::uint8_t value);
     void WriteU16(std::uint16_t value);
     void WriteU32(std::uint32_t value);
     void WriteI32(std::int32_t value);
