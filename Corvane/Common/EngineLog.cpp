@@ -106,7 +106,8 @@ bool Open(const char* fileName, const char* processLabel)
 {
     auto& state = State();
     std::lock_guard guard(state.lock);
-    state.file.reset(std::fopen(fileName, "ab"));
+    // "e": the tools the engine starts must not inherit the log.
+    state.file.reset(std::fopen(fileName, "abe"));
     if (!state.file) {
         std::printf("cannot open log file %s: %s\n", fileName, std::strerror(errno));
         return false;

@@ -40,24 +40,22 @@ std::string ValueBytes(const SQLite::Column& value)
     return std::string(bytes == nullptr ? "" : bytes, static_cast<std::size_t>(value.getBytes()));
 }
 
-} // namespace
-
-bool OpenDatabaseInMemory(std::unique_ptr<SQLite::Database>& db, const std::u16string& path)
+// The whole database file at `path` in a new in-memory database; null when the file cannot be
+// opened read-only or copied.
+std::unique_ptr<SQLite::Database> CopyIntoMemory(const std::u16string& path)
 {
     sqlite3* opened = nullptr;
     const int openResult = sqlite3_open_v2(WideToUtf8(path).c_str(), &opened, SQLITE_OPEN_READONLY, nullptr);
     // SQLite hands back a connection even when the open fails; it is closed either way.
     const std::unique_ptr<sqlite3, ConnectionCloser> source(opened);
     if (openResult != SQLITE_OK) {
-        db.reset();
-        return false;
+        return nullptr;
     }
     std::unique_ptr<SQLite::Database> copy;
     try {
         copy = std::make_unique<SQLite::Database>(":memory:", SQLITE_OPEN_READWRITE);
     } catch (const std::exception&) {
-        db.reset();
-        return false;
+        return nullptr;
     }
     {
         const std::unique_ptr<sqlite3_backup, BackupFinisher> backup(
@@ -68,11 +66,17 @@ bool OpenDatabaseInMemory(std::unique_ptr<SQLite::Database>& db, const std::u16s
     }
     // Finishing the backup leaves the copy's outcome in the destination's error code.
     if (sqlite3_errcode(copy->getHandle()) != SQLITE_OK) {
-        db.reset();
-        return false;
+        return nullptr;
     }
-    db = std::move(copy);
-    return true;
+    return copy;
+}
+
+} // namespace
+
+bool OpenDatabaseInMemory(std::unique_ptr<SQLite::Database>& db, const std::u16string& path)
+{
+    db = CopyIntoMemory(path);
+    return db != nullptr;
 }
 
 bool TableExists(SQLite::Database& db, const std::string& name)

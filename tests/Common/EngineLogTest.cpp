@@ -1,11 +1,9 @@
 #include "Corvane/Common/EngineLog.h"
 
-#include "TempFolder.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -15,12 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string ReadAll(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::string LinePrefixPattern(const std::string& label, const std::string& level)
 {
@@ -52,7 +44,7 @@ TEST_F(EngineLog, LineFormat)
                               + LinePrefixPattern("Sorbel Test", "error")
                               + R"(AppleMobileBackup\.cpp\(7\), ReadMessage: pipe closed\r\n)"
                               + LinePrefixPattern("Sorbel Test", "error") + R"(NoFolder\.cpp\(1\), F: x\r\n)");
-    const std::string text = ReadAll(logPath);
+    const std::string text = ReadFileBytes(logPath);
     EXPECT_TRUE(std::regex_match(text, expected)) << text;
 }
 
@@ -69,7 +61,7 @@ TEST_F(EngineLog, AppendsAndDropsWritesWhileClosed)
 
     const std::regex expected(LinePrefixPattern("L", "info") + "first\r\n" + LinePrefixPattern("L", "info")
                               + "second\r\n");
-    const std::string text = ReadAll(logPath);
+    const std::string text = ReadFileBytes(logPath);
     EXPECT_TRUE(std::regex_match(text, expected)) << text;
 }
 
@@ -104,7 +96,7 @@ TEST_F(EngineLog, LinesFromSeveralThreadsNeverInterleave)
     Corvane::Log::Close();
 
     const std::regex line(LinePrefixPattern("L", "info") + R"(EngineLogTest\.cpp\(\d+\), Worker: thread (\d) line \d+ ([a-h]+)\r)");
-    std::istringstream lines(ReadAll(logPath));
+    std::istringstream lines(ReadFileBytes(logPath));
     int count = 0;
     for (std::string text; std::getline(lines, text); ++count) {
         std::smatch match;

@@ -1,7 +1,7 @@
 #include "Corvane/Common/LocalFolders.h"
 
 #include "Corvane/Common/TextConvert.h"
-#include "TempFolder.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace Corvane;
-
-std::u16string Wide(const fs::path& path)
-{
-    return Utf8ToWide(path.string());
-}
 
 void MakeFile(const fs::path& path, const char* text = "x")
 {
@@ -44,7 +39,7 @@ TEST(LocalFolders, GetExeDir)
     ASSERT_FALSE(dir.empty());
     EXPECT_EQ(dir.back(), u'/');
     EXPECT_EQ(dir.find(u'\\'), std::u16string::npos);
-    EXPECT_EQ(dir, Wide(fs::canonical("/proc/self/exe").parent_path()) + u"/");
+    EXPECT_EQ(dir, WidePath(fs::canonical("/proc/self/exe").parent_path()) + u"/");
 }
 
 TEST(LocalFolders, CreateDirs)
@@ -57,11 +52,11 @@ TEST(LocalFolders, CreateDirs)
         fs::path madeFolder;
         fs::path notMade;
     } const cases[] = {
-        {Wide(t / "a/b/file.txt"), true, t / "a/b", t / "a/b/file.txt"},
-        {Wide(t / "c/d/"), true, t / "c/d", {}},
-        {Wide(t) + u"\\e\\f\\g.txt", true, t / "e/f", t / "e/f/g.txt"},
-        {Wide(t) + u"//h//i//", true, t / "h/i", {}},
-        {Wide(t / "a/b/"), true, t / "a/b", {}}, // all folders exist already
+        {WidePath(t / "a/b/file.txt"), true, t / "a/b", t / "a/b/file.txt"},
+        {WidePath(t / "c/d/"), true, t / "c/d", {}},
+        {WidePath(t) + u"\\e\\f\\g.txt", true, t / "e/f", t / "e/f/g.txt"},
+        {WidePath(t) + u"//h//i//", true, t / "h/i", {}},
+        {WidePath(t / "a/b/"), true, t / "a/b", {}}, // all folders exist already
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CreateDirs(c.path), c.result) << WideToUtf8(c.path);
@@ -76,7 +71,7 @@ TEST(LocalFolders, CreateDirsStopsAtAFileInThePath)
 {
     TempFolder temp;
     MakeFile(temp.Path() / "plain");
-    EXPECT_FALSE(CreateDirs(Wide(temp.Path() / "plain/sub/x.txt")));
+    EXPECT_FALSE(CreateDirs(WidePath(temp.Path() / "plain/sub/x.txt")));
     EXPECT_TRUE(fs::is_regular_file(temp.Path() / "plain"));
 }
 
@@ -93,12 +88,12 @@ TEST(LocalFolders, CreateDirsRelativeToTheCurrentFolder)
 TEST(LocalFolders, DeleteDirTreeMissingAndEmpty)
 {
     TempFolder temp;
-    EXPECT_TRUE(DeleteDirTree(Wide(temp.Path() / "missing"), true));
+    EXPECT_TRUE(DeleteDirTree(WidePath(temp.Path() / "missing"), true));
     fs::create_directory(temp.Path() / "empty");
-    EXPECT_TRUE(DeleteDirTree(Wide(temp.Path() / "empty"), false));
+    EXPECT_TRUE(DeleteDirTree(WidePath(temp.Path() / "empty"), false));
     EXPECT_FALSE(fs::exists(temp.Path() / "empty"));
     fs::create_directory(temp.Path() / "slashed");
-    EXPECT_TRUE(DeleteDirTree(u"  " + Wide(temp.Path()) + u"\\slashed\\ ", false));
+    EXPECT_TRUE(DeleteDirTree(u"  " + WidePath(temp.Path()) + u"\\slashed\\ ", false));
     EXPECT_FALSE(fs::exists(temp.Path() / "slashed"));
 }
 
@@ -109,7 +104,7 @@ TEST(LocalFolders, DeleteDirTreeWithoutRecursionKeepsSubfolders)
     fs::create_directories(root / "sub");
     MakeFile(root / "one");
     MakeFile(root / "sub/two");
-    EXPECT_FALSE(DeleteDirTree(Wide(root), false));
+    EXPECT_FALSE(DeleteDirTree(WidePath(root), false));
     EXPECT_FALSE(fs::exists(root / "one"));
     EXPECT_TRUE(fs::exists(root / "sub/two"));
 }
@@ -124,7 +119,7 @@ TEST(LocalFolders, DeleteDirTreeRemovesReadOnlyEntries)
     fs::permissions(root / "locked", fs::perms::owner_read);
     fs::permissions(root / "sub/deeper", fs::perms::owner_read | fs::perms::owner_exec);
     fs::permissions(root / "sub", fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_TRUE(DeleteDirTree(Wide(root) + u"/", true));
+    EXPECT_TRUE(DeleteDirTree(WidePath(root) + u"/", true));
     EXPECT_FALSE(fs::exists(root));
 }
 
@@ -135,7 +130,7 @@ TEST(LocalFolders, DeleteDirTreeKeepsFoldersWithDotEntries)
     fs::create_directories(root);
     MakeFile(root / ".keep");
     MakeFile(root / "other");
-    EXPECT_FALSE(DeleteDirTree(Wide(root), true));
+    EXPECT_FALSE(DeleteDirTree(WidePath(root), true));
     EXPECT_TRUE(fs::exists(root / ".keep"));
     EXPECT_FALSE(fs::exists(root / "other"));
 }
@@ -154,14 +149,14 @@ TEST(LocalFolders, DeleteDirTreeNeverFollowsSymbolicLinks)
     fs::create_symlink(outside / "precious", root / "file-link");
     fs::create_symlink(temp.Path() / "nowhere", root / "dangling-link");
 
-    EXPECT_TRUE(DeleteDirTree(Wide(root), true));
+    EXPECT_TRUE(DeleteDirTree(WidePath(root), true));
     EXPECT_FALSE(fs::exists(fs::symlink_status(root)));
     EXPECT_TRUE(fs::exists(outside / "precious"));
     EXPECT_TRUE(fs::exists(outside / "inner/precious"));
 
     // A link given as the folder itself is not listed through.
     fs::create_directory_symlink(outside, temp.Path() / "top-link");
-    EXPECT_TRUE(DeleteDirTree(Wide(temp.Path() / "top-link"), true));
+    EXPECT_TRUE(DeleteDirTree(WidePath(temp.Path() / "top-link"), true));
     EXPECT_TRUE(fs::exists(outside / "precious"));
     EXPECT_TRUE(fs::exists(outside / "inner/precious"));
 }
@@ -185,7 +180,7 @@ TEST(LocalFolders, ListFiles)
     fs::create_directory(temp.Path() / "sub");
     MakeFile(temp.Path() / "one.jpg");
     MakeFile(temp.Path() / ".hidden");
-    const std::u16string folder = Wide(temp.Path()) + u"/";
+    const std::u16string folder = WidePath(temp.Path()) + u"/";
 
     std::vector<std::u16string> files{u"kept"};
     ListFiles(folder, files);

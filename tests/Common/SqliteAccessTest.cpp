@@ -1,7 +1,6 @@
 #include "Corvane/Common/SqliteAccess.h"
 
-#include "Corvane/Common/TextConvert.h"
-#include "TempFolder.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace Corvane;
-
-std::u16string Wide(const fs::path& path)
-{
-    return Utf8ToWide(path.string());
-}
 
 class SqliteAccess : public ::testing::Test {
 protected:
@@ -33,7 +27,7 @@ protected:
     std::unique_ptr<SQLite::Database> OpenCopy()
     {
         std::unique_ptr<SQLite::Database> db;
-        EXPECT_TRUE(OpenDatabaseInMemory(db, Wide(dbPath)));
+        EXPECT_TRUE(OpenDatabaseInMemory(db, WidePath(dbPath)));
         return db;
     }
 
@@ -62,7 +56,7 @@ TEST_F(SqliteAccess, UnreadableFilesGiveNoDatabase)
     std::ofstream(garbage) << std::string(4096, 'G');
     for (const auto& path : {folder.Path() / "missing.sqlite", garbage, folder.Path()}) {
         std::unique_ptr<SQLite::Database> db;
-        EXPECT_FALSE(OpenDatabaseInMemory(db, Wide(path))) << path;
+        EXPECT_FALSE(OpenDatabaseInMemory(db, WidePath(path))) << path;
         EXPECT_EQ(db, nullptr) << path;
     }
 }
@@ -72,7 +66,7 @@ TEST_F(SqliteAccess, EmptyFileCopiesToAnEmptyDatabase)
     const fs::path empty = folder.Path() / "empty.sqlite";
     std::ofstream{empty};
     std::unique_ptr<SQLite::Database> db;
-    ASSERT_TRUE(OpenDatabaseInMemory(db, Wide(empty)));
+    ASSERT_TRUE(OpenDatabaseInMemory(db, WidePath(empty)));
     ASSERT_NE(db, nullptr);
     EXPECT_FALSE(TableExists(*db, ""));
     EXPECT_FALSE(TableExists(*db, "ZGENERICASSET"));

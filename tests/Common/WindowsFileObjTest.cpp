@@ -1,7 +1,6 @@
 #include "Corvane/Common/WindowsFileObj.h"
 
-#include "Corvane/Common/TextConvert.h"
-#include "TempFolder.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,22 +14,11 @@ namespace fs = std::filesystem;
 using Corvane::SeekMethod;
 using Corvane::WindowsFileObj;
 
-std::u16string Wide(const fs::path& path)
-{
-    return Corvane::Utf8ToWide(path.string());
-}
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(WindowsFileObj, WriteThenReadBack)
 {
     TempFolder temp;
     const fs::path path = temp.Path() / "thumb.bmp";
-    WindowsFileObj file(Wide(path));
+    WindowsFileObj file(WidePath(path));
     EXPECT_FALSE(file.Exists());
     ASSERT_TRUE(file.Create());
     EXPECT_TRUE(file.IsOpen());
@@ -64,13 +52,13 @@ TEST(WindowsFileObj, WriteThenReadBack)
     EXPECT_NE(file.Close(), 0);
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(file.Close(), 0);
-    EXPECT_EQ(ReadAll(path), "headerPIXels");
+    EXPECT_EQ(ReadFileBytes(path), "headerPIXels");
 }
 
 TEST(WindowsFileObj, SetSizeMovesToTheNewEnd)
 {
     TempFolder temp;
-    WindowsFileObj file(Wide(temp.Path() / "f"));
+    WindowsFileObj file(WidePath(temp.Path() / "f"));
     ASSERT_TRUE(file.Create());
     ASSERT_TRUE(file.Write("0123456789", 10));
     EXPECT_TRUE(file.SetSize(4));
@@ -87,11 +75,11 @@ TEST(WindowsFileObj, OpenKeepsCreateTruncates)
     const fs::path path = temp.Path() / "f";
     std::ofstream(path) << "kept";
     {
-        WindowsFileObj file(Wide(path));
+        WindowsFileObj file(WidePath(path));
         ASSERT_TRUE(file.Open());
         EXPECT_EQ(file.GetSize(), 4);
     } // the destructor closes the file
-    WindowsFileObj file(Wide(path));
+    WindowsFileObj file(WidePath(path));
     ASSERT_TRUE(file.Create());
     EXPECT_EQ(file.GetSize(), 0);
     EXPECT_NE(file.Close(), 0);
@@ -103,11 +91,11 @@ TEST(WindowsFileObj, OpenKeepsCreateTruncates)
 TEST(WindowsFileObj, FailuresLeaveTheObjectClosed)
 {
     TempFolder temp;
-    WindowsFileObj inMissingFolder(Wide(temp.Path() / "missing/f"));
+    WindowsFileObj inMissingFolder(WidePath(temp.Path() / "missing/f"));
     EXPECT_FALSE(inMissingFolder.Create());
     EXPECT_FALSE(inMissingFolder.IsOpen());
 
-    WindowsFileObj missing(Wide(temp.Path() / "f"));
+    WindowsFileObj missing(WidePath(temp.Path() / "f"));
     EXPECT_FALSE(missing.Open());
     EXPECT_FALSE(missing.IsOpen());
     EXPECT_FALSE(missing.Exists());
@@ -126,7 +114,7 @@ TEST(WindowsFileObj, FailuresLeaveTheObjectClosed)
     EXPECT_EQ(count, 0u);
 
     // A folder is not a file.
-    EXPECT_FALSE(WindowsFileObj(Wide(temp.Path())).Exists());
+    EXPECT_FALSE(WindowsFileObj(WidePath(temp.Path())).Exists());
 }
 
 } // namespace

@@ -1,13 +1,18 @@
 #pragma once
-// A fresh folder under the system's temporary folder for one test, removed with everything in
-// it (read-only entries included) when the test ends.
+// Files and folders that tests make for themselves.
+#include "Corvane/Common/TextConvert.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 
+// A fresh folder under the system's temporary folder for one test, removed with everything in
+// it (read-only entries included) when the test ends.
 class TempFolder {
 public:
     TempFolder()
@@ -41,3 +46,15 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The path as the engine takes it: UTF-16.
+inline std::u16string WidePath(const std::filesystem::path& path)
+{
+    return Corvane::Utf8ToWide(path.string());
+}
+
+inline std::string ReadFileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
