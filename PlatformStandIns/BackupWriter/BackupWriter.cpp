@@ -29,6 +29,12 @@ constexpr int kFirstManifestDbVersion = 10;
     throw BackupWriteError(BackupWriteStatus::BackupUnwritable, what + " " + path.string() + ": " + error.message());
 }
 
+// Where a backup keeps the content of the file with this identifier.
+fs::path StoredFilePath(const fs::path& backupDir, const std::string& fileId, bool hasManifestDb)
+{
+    return hasManifestDb ? backupDir / fileId.substr(0, 2) / fileId : backupDir / fileId;
+}
+
 // A new, empty folder of its own beside the final backup folder (same file system, so it can
 // be renamed into place).
 fs::path MakeStagingDir(const fs::path& backupRoot, const std::string& udid)
@@ -89,11 +95,6 @@ std::optional<int> BackupWriter::MajorVersion(const std::string& productVersion)
     }
     const bool ends = digits == productVersion.size() || productVersion[digits] == '.';
     return digits > 0 && ends ? std::optional<int>(major) : std::nullopt;
-}
-
-fs::path BackupWriter::StoredFilePath(const fs::path& backupDir, const std::string& fileId, bool hasManifestDb)
-{
-    return hasManifestDb ? backupDir / fileId.substr(0, 2) / fileId : backupDir / fileId;
 }
 
 BackupWriteResult BackupWriter::Write(const BackupRequest& request)

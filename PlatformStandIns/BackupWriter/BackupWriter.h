@@ -38,10 +38,6 @@ public:
     // start with digits.
     static std::optional<int> MajorVersion(const std::string& productVersion);
 
-    // Where a backup keeps the content of the file with this identifier.
-    static std::filesystem::path StoredFilePath(const std::filesystem::path& backupDir, const std::string& fileId,
-                                                bool hasManifestDb);
-
 private:
     void WriteBackup(const BackupRequest& request);
     void StoreFiles(const std::filesystem::path& stagingDir, std::vector<BackupFile>& files, bool hasManifestDb);

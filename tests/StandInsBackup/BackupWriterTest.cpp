@@ -19,6 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using Corvane::StandIns::StringItem;
 using Corvane::StandIns::BackupRequest;
 using Corvane::StandIns::BackupWriter;
 using Corvane::StandIns::BackupWriteStatus;
@@ -166,12 +167,12 @@ ArchivedRecord ReadArchive(const std::string& blob)
 {
     ArchivedRecord record;
     EXPECT_EQ(blob.substr(0, 8), "bplist00");
-    const OwnedPlist archive = ParsePlist(blob);
+    const auto archive = ParsePlist(blob);
     EXPECT_TRUE(archive && plist_get_node_type(archive.get()) == PLIST_DICT);
     if (!archive) {
         return record;
     }
-    EXPECT_EQ(PlistString(archive.get(), "$archiver"), "NSKeyedArchiver");
+    EXPECT_EQ(StringItem(archive.get(), "$archiver"), "NSKeyedArchiver");
     plist_t objects = plist_dict_get_item(archive.get(), "$objects");
     plist_t top = plist_dict_get_item(archive.get(), "$top");
     EXPECT_TRUE(objects && plist_get_node_type(objects) == PLIST_ARRAY && top);
@@ -287,12 +288,12 @@ TEST_F(BackupWriterTest, Ios14BackupHasManifestDbAndHashedSubFolders)
 
     const auto info = ParsePlist(ReadBytes(backup_ / "Info.plist"));
     ASSERT_TRUE(info);
-    EXPECT_EQ(PlistString(info.get(), "Target Identifier"), kUdid);
-    EXPECT_EQ(PlistString(info.get(), "Device Name"), "Test Device");
-    EXPECT_EQ(PlistString(info.get(), "Product Version"), "14.4");
+    EXPECT_EQ(StringItem(info.get(), "Target Identifier"), kUdid);
+    EXPECT_EQ(StringItem(info.get(), "Device Name"), "Test Device");
+    EXPECT_EQ(StringItem(info.get(), "Product Version"), "14.4");
     const auto status = ParsePlist(ReadBytes(backup_ / "Status.plist"));
     ASSERT_TRUE(status);
-    EXPECT_EQ(PlistString(status.get(), "SnapshotState"), "finished");
+    EXPECT_EQ(StringItem(status.get(), "SnapshotState"), "finished");
     uint8_t full = 0;
     plist_get_bool_val(plist_dict_get_item(status.get(), "IsFullBackup"), &full);
     EXPECT_EQ(full, 1);

@@ -18,6 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using Corvane::StandIns::StringItem;
 using Corvane::StandIns::SampleDeviceMaker;
 namespace SampleDevice = Corvane::StandIns::SampleDevice;
 
@@ -126,15 +127,15 @@ TEST_F(SampleDeviceTest, DevicePlistNamesAKnownModelAndMakingIsRepeatable)
 {
     const auto device = ParsePlist(ReadBytes(device_ / "device.plist"));
     ASSERT_TRUE(device);
-    const std::string udid = PlistString(device.get(), "UDID");
+    const std::string udid = StringItem(device.get(), "UDID");
     EXPECT_EQ(udid.size(), 40u);
     EXPECT_EQ(udid.find_first_not_of("0123456789abcdef"), std::string::npos);
     plist_t general = plist_dict_get_item(plist_dict_get_item(device.get(), "Values"), "");
     ASSERT_TRUE(general);
-    EXPECT_EQ(PlistString(general, "DeviceName"), "Sample zUdodu");
-    EXPECT_EQ(PlistString(general, "ProductType"), "zUdodu10,3");
-    EXPECT_EQ(PlistString(general, "ProductVersion"), "14.4");
-    EXPECT_EQ(PlistString(general, "UniqueDeviceID"), udid);
+    EXPECT_EQ(StringItem(general, "DeviceName"), "Sample zUdodu");
+    EXPECT_EQ(StringItem(general, "ProductType"), "zUdodu10,3");
+    EXPECT_EQ(StringItem(general, "ProductVersion"), "14.4");
+    EXPECT_EQ(StringItem(general, "UniqueDeviceID"), udid);
     plist_t disk = plist_dict_get_item(plist_dict_get_item(device.get(), "Values"), "com.apple.disk_usage");
     ASSERT_TRUE(disk);
     EXPECT_TRUE(plist_dict_get_item(disk, "TotalDiskCapacity"));

@@ -3,7 +3,6 @@
 #include "Corvane/Common/Sha1.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -38,22 +37,9 @@ std::string Sha1Hex(std::string_view text)
     return hex;
 }
 
-OwnedPlist ParsePlist(std::string_view bytes)
+Corvane::StandIns::PlistHandle ParsePlist(std::string_view bytes)
 {
     plist_t root = nullptr;
     plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &root);
-    return OwnedPlist(root);
-}
-
-std::string PlistString(plist_t dict, const char* key)
-{
-    plist_t node = plist_dict_get_item(dict, key);
-    if (!node || plist_get_node_type(node) != PLIST_STRING) {
-        return {};
-    }
-    char* text = nullptr;
-    plist_get_string_val(node, &text);
-    std::string value = text ? text : "";
-    std::free(text);
-    return value;
+    return Corvane::StandIns::PlistHandle(root);
 }

@@ -1,9 +1,8 @@
 #pragma once
 // Small file and digest helpers shared by the stand-in tests.
-#include <plist/plist.h>
+#include "PlatformStandIns/BackupWriter/PlistHandle.h"
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,11 +12,5 @@ void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
 // 40 lower-case hexadecimal digits of the SHA-1 of the text.
 std::string Sha1Hex(std::string_view text);
 
-struct PlistFree {
-    void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
-};
-using OwnedPlist = std::unique_ptr<void, PlistFree>;
-
-OwnedPlist ParsePlist(std::string_view bytes);
-// The text of a string node below a dictionary key; empty when absent.
-std::string PlistString(plist_t dict, const char* key);
+// A binary or XML property list parsed from memory; null when it does not parse.
+Corvane::StandIns::PlistHandle ParsePlist(std::string_view bytes);
