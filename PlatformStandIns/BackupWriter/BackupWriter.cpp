@@ -72,6 +72,8 @@ void Publish(const fs::path& stagingDir, const fs::path& backupDir)
         }
         ThrowUnwritable("cannot create", backupDir, error);
     }
+    // The new backup stands either way; a remnant of the earlier one that cannot be removed
+    // lies hidden beside it, where the engine never looks.
     if (hadBackup) {
         fs::remove_all(earlier, error);
     }
