@@ -1,61 +1,18 @@
 #include "Corvane/Device/Apple/iTunesIntf/AppleInstallInfo.h"
 
 #include "Corvane/Common/TextConvert.h"
+#include "AppleInstallFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 namespace Corvane {
 namespace {
 
-namespace fs = std::filesystem;
-
-// A registry export and the user's folders in a temporary folder of the test's own.
 class InstallInfo : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/corvane-install-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        setenv("CORVANE_REGISTRY", (root_ / "registry.reg").c_str(), 1);
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
-    // Writes the export with the three install folders, the documents folder and, unless
-    // left out, the iTunes version.
-    void WriteRegistry(const std::string& documents, bool withVersion = true) const
-    {
-        std::ofstream out(root_ / "registry.reg");
-        out << "Windows Registry Editor Version 5.00\r\n\r\n"
-            << "[HKEY_LOCAL_MACHINE\\Software\\Apple Inc.\\Apple Mobile Device Support]\r\n"
-            << "\"InstallDir\"=\"" << Escaped(root_ / "Mobile Device Support/") << "\"\r\n"
-            << "[HKEY_LOCAL_MACHINE\\Software\\Apple Inc.\\Apple Application Support]\r\n"
-            << "\"InstallDir\"=\"" << Escaped(root_ / "Apple Application Support/") << "\"\r\n"
-            << "[HKEY_LOCAL_MACHINE\\Software\\Apple Computer, Inc.\\iTunes]\r\n"
-            << "\"InstallDir\"=\"" << Escaped(root_ / "iTunes/") << "\"\r\n";
-        if (withVersion)
-            out << "\"Version\"=\"12.9.5.7\"\r\n";
-        out << "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders]\r\n"
-            << "\"Personal\"=\"" << Escaped(root_ / documents) << "\"\r\n";
-    }
-    void MakeFolder(const std::string& relative) const { fs::create_directories(root_ / relative); }
-
-    static std::string Escaped(const fs::path& path)
-    {
-        std::string text;
-        for (char c : path.string()) {
-            if (c == '\\' || c == '"')
-                text += '\\';
-            text += c;
-        }
-        return text;
-    }
-
-    fs::path root_;
+    AppleInstallFolder install_;
 };
 
 struct MusicCase {
@@ -68,9 +25,9 @@ class InstallInfoMusic : public InstallInfo, public ::testing::WithParamInterfac
 
 TEST_P(InstallInfoMusic, FindsTheMusicFolderThroughEitherCandidate)
 {
-    WriteRegistry(GetParam().documents);
+    install_.WriteRegistry(GetParam().documents);
     if (GetParam().existingFolder)
-        MakeFolder(GetParam().existingFolder);
+        install_.MakeFolder(GetParam().existingFolder);
     EXPECT_EQ(FindITunesMusicDir(), GetParam().found);
 }
 
@@ -93,26 +50,24 @@ INSTANTIATE_TEST_SUITE_P(Folders, InstallInfoMusic, ::testing::Values(
 
 TEST_F(InstallInfo, ReadsTheFoldersAndPutsThemInFrontOfPath)
 {
-    WriteRegistry("u/Documents");
-    MakeFolder("u/Music/iTunes");
+    install_.WriteRegistry("u/Documents");
+    install_.MakeFolder("u/Music/iTunes");
     // Longer than any fixed buffer: the old PATH must come through whole.
     const std::string oldPath = "/usr/bin:" + std::string(5000, 'p') + ":/bin";
     setenv("PATH", oldPath.c_str(), 1);
 
     ASSERT_TRUE(ReadAppleInstallInfo());
-    EXPECT_EQ(WideToUtf8(AppleInstallInfo::mobileDeviceSupportDir), (root_ / "Mobile Device Support/").string());
-    EXPECT_EQ(WideToUtf8(AppleInstallInfo::appSupportDir), (root_ / "Apple Application Support/").string());
-    EXPECT_EQ(WideToUtf8(AppleInstallInfo::iTunesDir), (root_ / "iTunes/").string());
-    EXPECT_EQ(std::string(std::getenv("PATH")),
-              (root_ / "Apple Application Support/").string() + ";" +
-                  (root_ / "Mobile Device Support/").string() + ";" + (root_ / "iTunes/").string() +
-                  ";" + oldPath);
+    EXPECT_EQ(WideToUtf8(AppleInstallInfo::mobileDeviceSupportDir), install_.MobileDeviceSupportDir());
+    EXPECT_EQ(WideToUtf8(AppleInstallInfo::appSupportDir), install_.AppSupportDir());
+    EXPECT_EQ(WideToUtf8(AppleInstallInfo::iTunesDir), install_.ITunesDir());
+    EXPECT_EQ(std::string(std::getenv("PATH")), install_.AppSupportDir() + ";" + install_.MobileDeviceSupportDir() +
+                                                    ";" + install_.ITunesDir() + ";" + oldPath);
 }
 
 TEST_F(InstallInfo, MissingVersionFailsAndLeavesPathAlone)
 {
-    WriteRegistry("u/Documents", false);
-    MakeFolder("u/Music/iTunes");
+    install_.WriteRegistry("u/Documents", false);
+    install_.MakeFolder("u/Music/iTunes");
     setenv("PATH", "/usr/bin", 1);
     EXPECT_FALSE(ReadAppleInstallInfo());
     EXPECT_STREQ(std::getenv("PATH"), "/usr/bin");
@@ -120,7 +75,7 @@ TEST_F(InstallInfo, MissingVersionFailsAndLeavesPathAlone)
 
 TEST_F(InstallInfo, MissingMusicFolderFails)
 {
-    WriteRegistry("u/Documents");
+    install_.WriteRegistry("u/Documents");
     EXPECT_FALSE(ReadAppleInstallInfo());
 }
 

@@ -1,6 +1,7 @@
 #include "PlatformStandIns/Registry/RegistryText.h"
 
 #include "Corvane/Common/LocalFolders.h"
+#include "tests/Common/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -30,23 +31,11 @@ constexpr char kExport[] =
 
 class RegistryFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/corvane-registry-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        path_ = folder_ + "/registry.reg";
-        setenv("CORVANE_REGISTRY", path_.c_str(), 1);
-    }
-    void TearDown() override
-    {
-        std::remove(path_.c_str());
-        rmdir(folder_.c_str());
-    }
+    void SetUp() override { setenv("CORVANE_REGISTRY", path_.c_str(), 1); }
     void Write(const std::string& text) const { std::ofstream(path_, std::ios::binary) << text; }
 
-    std::string folder_;
-    std::string path_;
+    TempFolder folder_;
+    std::filesystem::path path_ = folder_.Path() / "registry.reg";
 };
 
 std::optional<std::u16string> ReadDeviceSupport(const std::u16string& key, const std::u16string& value)
