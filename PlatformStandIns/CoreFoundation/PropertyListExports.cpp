@@ -2,11 +2,12 @@
 // objects back out as XML. libplist reads and writes the bytes.
 
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "PlatformStandIns/CoreFoundation/CFDataObject.h"
 #include "PlatformStandIns/CoreFoundation/PropertyListConverter.h"
+#include "PlatformStandIns/PlistBytes.h"
 
 using StandIn::CFDataObject;
 using StandIn::CFObject;
@@ -40,14 +41,10 @@ STANDIN_EXPORT CFDataRef CFPropertyListCreateXMLData(CFAllocatorRef, CFPropertyL
     const PlistNode tree = PropertyListConverter::ToPlist(static_cast<const CFObject*>(propertyList));
     if (!tree)
         return nullptr;
-    char* xml = nullptr;
-    uint32_t length = 0;
-    plist_to_xml(tree.get(), &xml, &length);
-    if (xml == nullptr)
+    const std::string xml = StandIn::PlistToXml(tree.get());
+    if (xml.empty())
         return nullptr;
-    const auto* data = new CFDataObject(reinterpret_cast<const uint8_t*>(xml), length);
-    plist_to_xml_free(xml);
-    return StandIn::AsRef<CFDataRef>(data);
+    return StandIn::AsRef<CFDataRef>(new CFDataObject(reinterpret_cast<const uint8_t*>(xml.data()), xml.size()));
 }
 
 // The older reader and the format-choosing writer are not offered; they answer null.

@@ -34,13 +34,20 @@ uint32_t AfcConnection::Locate(std::string_view path, std::filesystem::path& loc
     return Codes::kSuccess;
 }
 
-uint32_t AfcConnection::OpenDirectory(std::string_view path, std::unique_ptr<AfcDirectory>& directory) const
+// Opens a folder or a file (T::Open) at a device path that stays inside the media folder.
+template <class T>
+uint32_t AfcConnection::OpenInside(std::string_view path, std::unique_ptr<T>& opened) const
 {
     std::filesystem::path local;
     if (const uint32_t code = Locate(path, local); code != Codes::kSuccess)
         return code;
-    directory = AfcDirectory::Open(*this, local);
-    return directory ? Codes::kSuccess : OpenFailure(local);
+    opened = T::Open(*this, local);
+    return opened ? Codes::kSuccess : OpenFailure(local);
+}
+
+uint32_t AfcConnection::OpenDirectory(std::string_view path, std::unique_ptr<AfcDirectory>& directory) const
+{
+    return OpenInside(path, directory);
 }
 
 uint32_t AfcConnection::OpenFileInfo(std::string_view path, std::unique_ptr<AfcFileInfo>& info) const
@@ -58,11 +65,7 @@ uint32_t AfcConnection::OpenFileInfo(std::string_view path, std::unique_ptr<AfcF
 
 uint32_t AfcConnection::OpenFile(std::string_view path, std::unique_ptr<AfcFile>& file) const
 {
-    std::filesystem::path local;
-    if (const uint32_t code = Locate(path, local); code != Codes::kSuccess)
-        return code;
-    file = AfcFile::Open(*this, local);
-    return file ? Codes::kSuccess : OpenFailure(local);
+    return OpenInside(path, file);
 }
 
 }  // namespace StandIn

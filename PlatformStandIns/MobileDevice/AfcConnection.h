@@ -29,6 +29,8 @@ public:
 
 private:
     uint32_t Locate(std::string_view path, std::filesystem::path& local) const;
+    template <class T>
+    uint32_t OpenInside(std::string_view path, std::unique_ptr<T>& opened) const;
 
     SimulatedDevice& device;
     MediaFolder media;

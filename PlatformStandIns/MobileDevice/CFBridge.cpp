@@ -1,7 +1,8 @@
 #include "PlatformStandIns/MobileDevice/CFBridge.h"
 
-#include <memory>
 #include <vector>
+
+#include "PlatformStandIns/PlistBytes.h"
 
 namespace StandIn {
 
@@ -26,13 +27,9 @@ CFStringRef CFBridge::MakeString(const std::string& text)
 CFTypeRef CFBridge::MakeValue(plist_t node)
 {
     // Handing the value over as a binary property list keeps one converter, CoreFoundation's.
-    char* bytes = nullptr;
-    uint32_t length = 0;
-    plist_to_bin(node, &bytes, &length);
-    if (bytes == nullptr)
-        return nullptr;
-    const std::unique_ptr<char, decltype(&plist_to_bin_free)> owner(bytes, &plist_to_bin_free);
-    const CFDataRef data = CFDataCreate(nullptr, reinterpret_cast<const uint8_t*>(bytes), length);
+    const std::string bytes = PlistToBinary(node);
+    const CFDataRef data = CFDataCreate(nullptr, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                        static_cast<CFIndex>(bytes.size()));
     if (data == nullptr)
         return nullptr;
     const CFPropertyListRef value = CFPropertyListCreateWithData(nullptr, data, 0, nullptr, nullptr);

@@ -8,6 +8,8 @@
 #include <limits>
 #include <string>
 
+#include "PlatformStandIns/PlistBytes.h"
+
 namespace StandIn {
 
 bool DevicePlistFile::Stamp::operator==(const Stamp& other) const
@@ -45,17 +47,14 @@ plist_t DevicePlistFile::Root()
 
 bool DevicePlistFile::Write(plist_t tree)
 {
-    char* xml = nullptr;
-    uint32_t length = 0;
-    plist_to_xml(tree, &xml, &length);
-    if (xml == nullptr)
+    const std::string xml = PlistToXml(tree);
+    if (xml.empty())
         return false;
-    const std::unique_ptr<char, decltype(&plist_to_xml_free)> owner(xml, &plist_to_xml_free);
     std::filesystem::path temporary = path;
     temporary += ".new";
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(xml, length);
+        file.write(xml.data(), static_cast<std::streamsize>(xml.size()));
         if (!file.good())
             return false;
     }

@@ -4,21 +4,12 @@
 #include <vector>
 
 #include "PlatformStandIns/CoreFoundation/CoreFoundationApi.h"
+#include "PlatformStandIns/PlistBytes.h"
 #include "PlatformStandIns/PlistNode.h"
 
 namespace {
 
 using StandIn::PlistNode;
-
-std::string XmlOf(plist_t tree)
-{
-    char* xml = nullptr;
-    uint32_t length = 0;
-    plist_to_xml(tree, &xml, &length);
-    std::string text(xml, length);
-    plist_to_xml_free(xml);
-    return text;
-}
 
 CFDataRef DataOf(const std::string& bytes)
 {
@@ -124,11 +115,7 @@ PlistNode SampleTree()
 TEST(CoreFoundationTest, BinaryPropertyListsComeBackAsTheSameXml)
 {
     const PlistNode tree = SampleTree();
-    char* binary = nullptr;
-    uint32_t length = 0;
-    plist_to_bin(tree.get(), &binary, &length);
-    const CFDataRef data = CFDataCreate(nullptr, reinterpret_cast<const uint8_t*>(binary), length);
-    plist_to_bin_free(binary);
+    const CFDataRef data = DataOf(StandIn::PlistToBinary(tree.get()));
 
     CFPropertyListFormat format = 0;
     CFErrorRef error = reinterpret_cast<CFErrorRef>(&format);
@@ -144,7 +131,7 @@ TEST(CoreFoundationTest, BinaryPropertyListsComeBackAsTheSameXml)
 
     const CFDataRef xml = CFPropertyListCreateXMLData(nullptr, list);
     ASSERT_NE(xml, nullptr);
-    EXPECT_EQ(TextOf(xml), XmlOf(tree.get()));
+    EXPECT_EQ(TextOf(xml), StandIn::PlistToXml(tree.get()));
 
     // And the XML reads back into the same tree.
     const CFPropertyListRef again = CFPropertyListCreateWithData(nullptr, xml, 0, &format, nullptr);

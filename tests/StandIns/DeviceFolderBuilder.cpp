@@ -1,7 +1,8 @@
 #include "tests/StandIns/DeviceFolderBuilder.h"
 
 #include <fstream>
-#include <stdexcept>
+
+#include "PlatformStandIns/PlistBytes.h"
 
 DeviceFolderBuilder::DeviceFolderBuilder(const SimInstall& install, const std::string& folderName)
     : staging(install.Scratch() / folderName), plugged(install.DevicesFolder() / folderName),
@@ -40,14 +41,7 @@ DeviceFolderBuilder& DeviceFolderBuilder::Result(const std::string& call, uint32
 
 std::filesystem::path DeviceFolderBuilder::PlugIn()
 {
-    char* xml = nullptr;
-    uint32_t length = 0;
-    plist_to_xml(description.get(), &xml, &length);
-    {
-        std::ofstream file(staging / "device.plist", std::ios::binary);
-        file.write(xml, length);
-    }
-    plist_to_xml_free(xml);
+    std::ofstream(staging / "device.plist", std::ios::binary) << StandIn::PlistToXml(description.get());
     std::filesystem::rename(staging, plugged);
     return plugged;
 }
