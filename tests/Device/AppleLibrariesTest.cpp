@@ -17,6 +17,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
 #include <vector>
 
@@ -44,9 +45,24 @@ protected:
     fs::path AppSupportDir() const { return install_.InstallDir(SimInstall::kAppSupportKey); }
 
     SimInstall install_;
-    TempFolder logFolder_;
-    fs::path logPath_ = logFolder_.Path() / "engine.log";
+    fs::path logPath_ = install_.Scratch() / "engine.log";
 };
+
+TEST_F(AppleLibraries, NoITunesVersionFailsBeforeAnyLibraryIsLoadedWithoutALogLine)
+{
+    const fs::path registry = install_.Root() / "registry.reg";
+    std::string text = ReadFileBytes(registry);
+    const std::size_t version = text.find("\"Version\"=");
+    ASSERT_NE(version, std::string::npos);
+    text.erase(version, text.find('\n', version) + 1 - version);
+    std::ofstream(registry, std::ios::binary) << text;
+
+    EXPECT_FALSE(LoadAppleDllApis());
+    EXPECT_EQ(g_hCoreFoundation, nullptr);
+    EXPECT_EQ(g_hMobileDevice, nullptr);
+    EXPECT_EQ(g_hAirTrafficHost, nullptr);
+    EXPECT_EQ(LogText(), "");
+}
 
 TEST_F(AppleLibraries, BindsEveryNameAndPutsTheAppleFoldersFirstOnPath)
 {
