@@ -1,10 +1,11 @@
 #include "Corvane/Common/ChildProcess.h"
 
+#include "Corvane/Common/ProcessDescriptor.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/pidfd.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -102,7 +103,7 @@ bool ChildProcess::StartHidden(const std::vector<std::string>& argv)
     }
     pid_ = pid;
     // The child cannot have been reaped yet, so the id still names it.
-    pidfd_.Reset(::pidfd_open(pid, 0));
+    pidfd_.Reset(OpenProcessDescriptor(pid));
     if (!pidfd_.IsValid()) {
         ::kill(pid, SIGKILL);
         Reap();
@@ -146,7 +147,7 @@ void ChildProcess::Kill()
     if (!IsStarted() || status_) {
         return;
     }
-    ::pidfd_send_signal(pidfd_.Get(), SIGKILL, nullptr, 0);
+    SignalProcessDescriptor(pidfd_.Get(), SIGKILL);
     Reap();
 }
 

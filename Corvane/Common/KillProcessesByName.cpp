@@ -1,12 +1,12 @@
 #include "Corvane/Common/KillProcessesByName.h"
 
 #include "Corvane/Common/PathHelpers.h"
+#include "Corvane/Common/ProcessDescriptor.h"
 #include "Corvane/Common/TextConvert.h"
 #include "Corvane/Common/TextHelpers.h"
 #include "Corvane/Common/UniqueFd.h"
 
 #include <signal.h>
-#include <sys/pidfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,13 +55,13 @@ void KillProcessesByName(const std::u16string& exeName)
         }
         // The signal goes through a descriptor opened before the checks, never through the bare
         // id, so an id that is reused after the checks cannot lead it to another process.
-        const UniqueFd process(::pidfd_open(*pid, 0));
+        const UniqueFd process(OpenProcessDescriptor(*pid));
         if (!process.IsValid() || !BelongsToUser(entry->path())) {
             continue;
         }
         const std::u16string name = ExecutableName(entry->path());
         if (!name.empty() && ToLowerW(name) == wanted) {
-            ::pidfd_send_signal(process.Get(), SIGKILL, nullptr, 0);
+            SignalProcessDescriptor(process.Get(), SIGKILL);
         }
     }
 }

@@ -147,8 +147,9 @@ void AppleMobileBackup::ReadAMBackupPipeMsgInThread(std::unique_ptr<ThreadCtx> c
     }
     if (ctx->result != EventCallback::OPERATION_SUCCEEDED) {
         KillProcessesByName(kToolName);
+        ctx->tool.Kill();
     }
-    // Closing the pipe tells the tool to end; the worker reaps it before it reports.
+    // Closing the pipe tells the tool to end; it is reaped before the outcome is reported.
     ctx->pipe.Close();
     if (!ctx->tool.WaitFor(kToolExitGrace)) {
         ctx->tool.Kill();
