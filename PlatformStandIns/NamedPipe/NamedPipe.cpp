@@ -19,14 +19,15 @@ namespace {
 // How often a wait looks at its stop flag.
 constexpr int kStopPollMillis = 50;
 
-std::optional<sockaddr_un> SocketAddress(const std::filesystem::path& path)
+// The address of a pipe's socket; nothing when there is no usable path.
+std::optional<sockaddr_un> SocketAddress(const std::optional<std::filesystem::path>& path)
 {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (path.native().size() >= sizeof(address.sun_path)) {
+    if (!path || path->native().size() >= sizeof(address.sun_path)) {
         return std::nullopt;
     }
-    std::memcpy(address.sun_path, path.c_str(), path.native().size() + 1);
+    std::memcpy(address.sun_path, path->c_str(), path->native().size() + 1);
     return address;
 }
 
@@ -66,7 +67,7 @@ bool NamedPipe::Create(const std::string& name)
 {
     Close();
     const auto path = PipeSocketPath(name);
-    const auto address = path ? SocketAddress(*path) : std::nullopt;
+    const auto address = SocketAddress(path);
     if (!address) {
         return false;
     }
@@ -133,8 +134,7 @@ bool NamedPipe::AcceptFrom(pid_t clientPid)
 bool NamedPipe::Connect(const std::string& name)
 {
     Close();
-    const auto path = PipeSocketPath(name);
-    const auto address = path ? SocketAddress(*path) : std::nullopt;
+    const auto address = SocketAddress(PipeSocketPath(name));
     if (!address) {
         return false;
     }

@@ -31,6 +31,7 @@ namespace StandIns = Corvane::StandIns;
 namespace {
 
 constexpr char kUdid[] = "00008101-000A1B2C3D4E5F60";
+const std::vector<EventCallback::OperationResult> kCancelledOnce{EventCallback::OPERATION_CANCELLED};
 
 // What the program's callbacks saw. They are plain functions, so they report here.
 class Recorder {
@@ -314,12 +315,12 @@ TEST_F(BackupToolTest, AnAbortBeforeTheToolConnectsIsReportedAtOnce)
     InstallScriptAsTool("exec sleep 30");
     ASSERT_TRUE(Start(backupRoot_));
     backup_.AbortAMBackUpImmediately();
-    EXPECT_EQ(recorder_.Completions(), std::vector<EventCallback::OperationResult>{EventCallback::OPERATION_CANCELLED});
+    EXPECT_EQ(recorder_.Completions(), kCancelledOnce);
 
     const auto before = std::chrono::steady_clock::now();
     backup_.AbortAndWait();
     EXPECT_LT(std::chrono::steady_clock::now() - before, 5s);
-    EXPECT_EQ(recorder_.Completions(), std::vector<EventCallback::OperationResult>{EventCallback::OPERATION_CANCELLED});
+    EXPECT_EQ(recorder_.Completions(), kCancelledOnce);
 }
 
 TEST_F(BackupToolTest, AToolThatEndsWithoutConnectingFailsTheBackup)
@@ -338,11 +339,11 @@ TEST_F(BackupToolTest, AnAbortAfterTheToolConnectedIsReportedOnce)
     ASSERT_TRUE(recorder_.WaitForProgress());
 
     backup_.AbortAMBackUpImmediately();
-    EXPECT_EQ(recorder_.Completions(), std::vector<EventCallback::OperationResult>{EventCallback::OPERATION_CANCELLED});
+    EXPECT_EQ(recorder_.Completions(), kCancelledOnce);
     backup_.AbortAndWait();
     // A late abort finds nothing more to report.
     backup_.AbortAMBackUpImmediately();
-    EXPECT_EQ(recorder_.Completions(), std::vector<EventCallback::OperationResult>{EventCallback::OPERATION_CANCELLED});
+    EXPECT_EQ(recorder_.Completions(), kCancelledOnce);
     EXPECT_EQ(recorder_.Percents(), std::vector<std::int32_t>{0});
 }
 

@@ -56,6 +56,22 @@ protected:
         ASSERT_EQ(server.WaitForClient(::getpid(), -1, noStop_), NamedPipe::ConnectStatus::Connected);
     }
 
+    void ConnectPair(NamedPipe& server, NamedPipe& client, const std::string& name = "MobileBackUp")
+    {
+        ASSERT_TRUE(server.Create(name));
+        ASSERT_TRUE(client.Connect(name));
+        Accept(server);
+    }
+
+    // Sets the flag a little later, from another thread.
+    static std::jthread StopSoon(std::atomic<bool>& stop)
+    {
+        return std::jthread([&stop] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            stop = true;
+        });
+    }
+
     TempFolder runtime_;
     ScopedEnv runtimeDir_{"XDG_RUNTIME_DIR", runtime_.Path().string()};
     std::atomic<bool> noStop_{false};
@@ -65,9 +81,7 @@ TEST_F(NamedPipeTest, MessagesTravelBothWaysWithTheirBoundaries)
 {
     NamedPipe server;
     NamedPipe client;
-    ASSERT_TRUE(server.Create("\\\\.\\pipe\\MobileBackUp"));
-    ASSERT_TRUE(client.Connect("\\\\.\\pipe\\MobileBackUp"));
-    Accept(server);
+    ConnectPair(server, client, "\\\\.\\pipe\\MobileBackUp");
 
     const std::string largest(NamedPipe::kMaxMessageLength, 'x');
     ASSERT_TRUE(client.WriteMessage("first"));
@@ -116,9 +130,7 @@ TEST_F(NamedPipeTest, AClosedEndReadsAsClosedAndWritesFail)
 {
     NamedPipe server;
     auto client = std::make_unique<NamedPipe>();
-    ASSERT_TRUE(server.Create("MobileBackUp"));
-    ASSERT_TRUE(client->Connect("MobileBackUp"));
-    Accept(server);
+    ConnectPair(server, *client);
     client.reset();
 
     EXPECT_EQ(server.ReadMessage().status, ReadStatus::Closed);
@@ -129,17 +141,11 @@ TEST_F(NamedPipeTest, AWaitingReadEndsWhenTheStopFlagIsSet)
 {
     NamedPipe server;
     NamedPipe client;
-    ASSERT_TRUE(server.Create("MobileBackUp"));
-    ASSERT_TRUE(client.Connect("MobileBackUp"));
-    Accept(server);
+    ConnectPair(server, client);
 
     std::atomic<bool> stop{false};
-    std::thread stopper([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        stop = true;
-    });
+    const auto stopper = StopSoon(stop);
     EXPECT_EQ(server.ReadMessage(&stop).status, ReadStatus::Stopped);
-    stopper.join();
 }
 
 TEST_F(NamedPipeTest, AConnectionFromAnotherProcessIsRefused)
@@ -151,12 +157,8 @@ TEST_F(NamedPipeTest, AConnectionFromAnotherProcessIsRefused)
 
     // The server waits for another process; this process's connection is dropped unanswered.
     std::atomic<bool> stop{false};
-    std::thread stopper([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        stop = true;
-    });
+    const auto stopper = StopSoon(stop);
     EXPECT_EQ(server.WaitForClient(::getpid() + 1, -1, stop), NamedPipe::ConnectStatus::Stopped);
-    stopper.join();
     EXPECT_EQ(impostor.ReadMessage().status, ReadStatus::Closed);
 }
 
