@@ -264,6 +264,28 @@ TEST_F(BackupToolTest, AMissingToolIsLoggedAndNothingStarts)
     EXPECT_TRUE(recorder_.Completions().empty());
 }
 
+TEST_F(BackupToolTest, AToolThatCannotBeStartedIsLoggedAndNothingRuns)
+{
+    InstallScriptAsTool("exit 0");
+    fs::permissions(supportDir_ / "AppleMobileBackup.exe", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(Start(backupRoot_));
+    EXPECT_EQ(LogCount("cannot start"), 1);
+    EXPECT_FALSE(fs::exists(temp_.Path() / "MobileBackUp"));
+    backup_.AbortAndWait();
+    EXPECT_TRUE(recorder_.Completions().empty());
+}
+
+TEST_F(BackupToolTest, APipeFolderOthersCanEnterIsNotUsed)
+{
+    InstallTool(supportDir_);
+    AddDevice("14.4");
+    fs::permissions(temp_.Path(), fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
+    EXPECT_FALSE(Start(backupRoot_));
+    EXPECT_EQ(LogCount("cannot create the pipe"), 1);
+    backup_.AbortAndWait();
+    EXPECT_TRUE(recorder_.Completions().empty());
+}
+
 TEST_F(BackupToolTest, TheToolIsAlsoFoundBelowProgramFilesX86)
 {
     const fs::path x86SupportDir = temp_.Path() / "Program Files (x86)" / "Apple Mobile Device Support";
