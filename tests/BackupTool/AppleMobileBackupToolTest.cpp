@@ -3,8 +3,10 @@
 #include "Corvane/Device/Apple/iTunesIntf/AppleInstallInfo.h"
 #include "Corvane/Operation/Apple/Backup/AppleMobileBackup.h"
 #include "PlatformStandIns/BackupWriter/PlistHandle.h"
+#include "PlatformStandIns/SampleDevice/SampleDeviceMaker.h"
 #include "tests/BackupTool/ScopedEnv.h"
 #include "tests/Common/TestFiles.h"
+#include "tests/StandIns/SimInstall.h"
 
 #include <gtest/gtest.h>
 
@@ -172,12 +174,12 @@ protected:
     static StandIns::PlistHandle Number(std::uint64_t value) { return StandIns::PlistHandle(plist_new_uint(value)); }
     static StandIns::PlistHandle True() { return StandIns::PlistHandle(plist_new_bool(1)); }
 
-    bool Start(const fs::path& root, std::int32_t mode = AMB_MODE_BACKUP)
+    bool Start(const fs::path& root, std::int32_t mode = AMB_MODE_BACKUP, const std::string& udid = kUdid)
     {
         callbacks_.pfnShowProgress = OnProgress;
         callbacks_.pfnShowModelMsgBox = OnMessage;
         callbacks_.pfnNotifyBackupComplete = OnComplete;
-        return backup_.StartAMBackUp(kUdid, root.string() + "/", mode);
+        return backup_.StartAMBackUp(udid, root.string() + "/", mode);
     }
 
     int LogCount(const std::string& text)
@@ -254,6 +256,19 @@ TEST_P(BackupLayoutTest, ABackupRunsTo100AndIsWrittenInTheLayoutOfTheDevicesVers
 INSTANTIATE_TEST_SUITE_P(Versions, BackupLayoutTest,
                          ::testing::Values(LayoutCase{"14.4", "Manifest.db", true},
                                            LayoutCase{"9.3.5", "Manifest.mbdb", false}));
+
+TEST_F(BackupToolTest, TheSampleDeviceOfASimulatedInstallationIsBackedUp)
+{
+    const SimInstall install;
+    StandIns::SampleDeviceMaker::Make(install.DevicesFolder() / "sample");
+    Corvane::AppleInstallInfo::mobileDeviceSupportDir =
+        Corvane::Utf8ToWide(install.InstallDir(SimInstall::kMobileDeviceKey));
+
+    ASSERT_TRUE(Start(backupRoot_, AMB_MODE_BACKUP, StandIns::SampleDevice::kUdid));
+    ExpectOneCompletion(EventCallback::OPERATION_SUCCEEDED);
+    ExpectRisingTo100();
+    EXPECT_TRUE(fs::is_regular_file(backupRoot_ / StandIns::SampleDevice::kUdid / "Manifest.db"));
+}
 
 TEST_F(BackupToolTest, AMissingToolIsLoggedAndNothingStarts)
 {
