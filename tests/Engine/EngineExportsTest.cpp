@@ -370,11 +370,12 @@ TEST_F(EngineTest, DeviceUnpluggedDuringAScanStaysUntilTheScanEnds)
 TEST_F(EngineTest, TerminateDuringABackupEndsItAndWaitsForItsWorker)
 {
     StartListening();
-    PlugSampleDevice("sample", 30);
+    PlugSampleDevice("sample", 90);
     void* device = WaitForArrival();
     ASSERT_NE(device, nullptr);
     ASSERT_TRUE(engine_.Lib_StartAMBackUp(device, 0));
-    ASSERT_TRUE(events_.WaitForProgress(30));
+    // The tool goes silent before 90 percent; any progress shows the backup under way.
+    ASSERT_TRUE(events_.WaitForProgress(1));
 
     const auto before = std::chrono::steady_clock::now();
     EXPECT_EQ(Terminate(), 0);
