@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Corvane/Common/LocalFolders.h"
+#include "Corvane/Common/TextConvert.h"
+
 namespace Corvane {
 
 namespace {
@@ -44,15 +47,15 @@ void ForEachItem(const std::filesystem::path& folder, Visit visit)
 void StoredFileIndex::Build(const std::u16string& backupDir)
 {
     pathsByFoldedName_.clear();
-    ForEachItem(std::filesystem::path(backupDir), [&](const std::filesystem::directory_entry& item) {
-        const std::u16string name = item.path().filename().u16string();
+    ForEachItem(ToSystemPath(backupDir), [&](const std::filesystem::directory_entry& item) {
+        const std::u16string name = Utf8ToWide(item.path().filename().string());
         if (IsFile(item)) {
             Add(name, backupDir + name);
         } else if (name.size() == kSubFolderNameLength && IsFolder(item)) {
             const std::u16string subFolder = backupDir + name + u'/';
             ForEachItem(item.path(), [&](const std::filesystem::directory_entry& stored) {
                 if (IsFile(stored)) {
-                    const std::u16string storedName = stored.path().filename().u16string();
+                    const std::u16string storedName = Utf8ToWide(stored.path().filename().string());
                     Add(name + u'/' + storedName, subFolder + storedName);
                 }
             });
