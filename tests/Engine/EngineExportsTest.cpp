@@ -250,6 +250,12 @@ TEST_F(EngineTest, BacksUpAndScansTheSampleDeviceThroughTheExports)
     EXPECT_TRUE(reader.ReadU32(entries));
     EXPECT_GT(entries, 0u);
     freeBuffer_(listing);
+    // A folder that cannot be opened lists as empty, not as a failure.
+    void* missing = engine_.Lib_GetItemsOfDeviceDir(device, u"/NoSuchFolder");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(PersistentBufferContent(missing).size(), 4u);
+    EXPECT_EQ(PersistentBufferContent(missing)[0], 0u);
+    freeBuffer_(missing);
 
     BackUp(device);
     const std::vector<int> progress = events_.Progress();
