@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace Corvane::Testing {
 
 EngineEvents* EngineEvents::s_installed = nullptr;
@@ -68,9 +70,28 @@ void EngineEvents::OnBackupComplete(EventCallback::OperationResult result)
 void EngineEvents::OnScanDone(void* buffer)
 {
     EngineEvents& self = *s_installed;
-    const std::lock_guard guard(self.lock_);
+    std::unique_lock guard(self.lock_);
+    self.changed_.wait_for(guard, self.scanHold_, [&] { return self.AnyDisconnection(); });
+    self.scanOutlivedDisconnection_ = self.AnyDisconnection();
     self.scans_.push_back(buffer);
     self.changed_.notify_all();
+}
+
+bool EngineEvents::AnyDisconnection() const
+{
+    return std::any_of(devices_.begin(), devices_.end(), [](const DeviceEvent& event) { return !event.connected; });
+}
+
+void EngineEvents::HoldScanCompletion(std::chrono::milliseconds longest)
+{
+    const std::lock_guard guard(lock_);
+    scanHold_ = longest;
+}
+
+bool EngineEvents::ScanOutlivedDisconnection()
+{
+    const std::lock_guard guard(lock_);
+    return scanOutlivedDisconnection_;
 }
 
 bool EngineEvents::WaitUntil(const std::function<bool()>& condition)

@@ -35,6 +35,13 @@ public:
     std::vector<EventCallback::OperationResult> Completions();
     int ScanCompletions();
 
+    // Makes the next scan completions wait, on the scan thread, until a device disconnection is
+    // recorded or `longest` has passed: the scan is then still under way (it holds its device)
+    // whatever the engine does meanwhile.
+    void HoldScanCompletion(std::chrono::milliseconds longest);
+    // True when a held completion returned after a device disconnection was recorded.
+    bool ScanOutlivedDisconnection();
+
     // Each waits until the condition holds; false when it did not in time.
     bool WaitForDeviceEvents(std::size_t count);
     bool WaitForCompletion();
@@ -57,6 +64,8 @@ public:
 
 private:
     bool WaitUntil(const std::function<bool()>& condition);
+    // The caller holds lock_.
+    bool AnyDisconnection() const;
 
     static EngineEvents* s_installed;
     EngineLibrary* engine_ = nullptr;
@@ -66,6 +75,8 @@ private:
     std::vector<int> progress_;
     std::vector<EventCallback::OperationResult> completions_;
     std::vector<void*> scans_;
+    std::chrono::milliseconds scanHold_{0};
+    bool scanOutlivedDisconnection_ = false;
 };
 
 } // namespace Corvane::Testing

@@ -358,19 +358,22 @@ TEST_F(EngineTest, DeviceUnpluggedDuringAScanStaysUntilTheScanEnds)
     ASSERT_NE(device, nullptr);
     BackUp(device);
 
+    // The scan is kept from ending until the engine has announced the device gone and dropped
+    // its list's reference; the scan's own reference must keep the device until then.
+    events_.HoldScanCompletion(EngineEvents::kPatience);
     StartPhotoScan(device);
     Unplug("sample");
     ASSERT_TRUE(events_.WaitForDeviceEvents(2));
     EXPECT_FALSE(events_.DeviceEvents()[1].connected);
+    EXPECT_EQ(engine_.Lib_GetDeviceInfoMap(device), nullptr);
 
-    // The scan runs to its end on the removed device, whose files may be gone by then.
     const std::optional<void*> records = events_.WaitForScan();
     ASSERT_TRUE(records.has_value());
+    EXPECT_TRUE(events_.ScanOutlivedDisconnection());
     if (*records != nullptr) {
         TakeRecordCount(*records);
     }
     EXPECT_EQ(events_.ScanCompletions(), 1);
-    EXPECT_EQ(engine_.Lib_GetDeviceInfoMap(device), nullptr);
 }
 
 TEST_F(EngineTest, TerminateDuringABackupEndsItAndWaitsForItsWorker)
@@ -398,6 +401,8 @@ TEST_F(EngineTest, TerminateDuringAScanStopsItAndWaitsForItsCompletion)
     ASSERT_NE(device, nullptr);
     BackUp(device);
 
+    // However quick the scan, its completion is still running when the shut-down begins.
+    events_.HoldScanCompletion(std::chrono::milliseconds(500));
     StartPhotoScan(device);
     EXPECT_EQ(Terminate(), 0);
     // The completion has run, on the scan thread, before the shut-down returned.
