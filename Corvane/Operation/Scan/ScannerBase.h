@@ -7,13 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <SQLiteCpp/Database.h>
+
 #include "Corvane/Operation/Scan/Records/Flags_32Bits.h"
 #include "Corvane/Operation/Scan/Records/RecordTypes.h"
 #include "Corvane/Operation/Scan/Records/VozeradoInfoBase.h"
-
-namespace SQLite {
-class Database;
-}
 
 namespace Corvane {
 
