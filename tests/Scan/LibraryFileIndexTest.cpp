@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,50 +62,51 @@ std::u16string ThumbPathOf(const std::string& devPath)
     return Utf8ToWide("/PhotoData/Thumbnails/V2" + devPath);
 }
 
-TEST(LibraryFileIndexTest, FindsFullSizeFileAndThumbnailIgnoringCase)
+struct IndexCase {
+    const char* name;
+    std::vector<ManifestEntry> entries;
+    Located expected;  // for the row /DCIM/100APPLE/IMG_0001.JPG
+};
+
+void PrintTo(const IndexCase& value, std::ostream* out)
 {
-    const std::vector<ManifestEntry> entries = {
-        Entry("Media/PhotoData/Photos.sqlite", u"/b/12"),
-        Entry("media/photodata/thumbnails/v2/dcim/100apple/img_0001.jpg/5005.JPG", u"/b/thumb"),
-        Entry("MEDIA/DCIM/100APPLE/img_0001.jpg", u"/b/full"),
-        Entry("Media/DCIM/100APPLE/IMG_0002.JPG", u"/b/other"),
-    };
-    const LibraryFileIndex index(entries);
-    const Located found = FindInIndex(index, u"/DCIM/100APPLE/IMG_0001.JPG", ThumbPathOf("/DCIM/100APPLE/IMG_0001.JPG"));
-    EXPECT_EQ(found.pathFile, u"/b/full");
-    EXPECT_EQ(found.thumbPathFile, u"/b/thumb");
+    *out << value.name;
 }
 
-TEST(LibraryFileIndexTest, LaterMatchWinsUntilBothAreFound)
+
+class LibraryFileIndexCaseTest : public ::testing::TestWithParam<IndexCase> {};
+
+TEST_P(LibraryFileIndexCaseTest, FindsTheRowsFiles)
 {
     const std::string devPath = "/DCIM/100APPLE/IMG_0001.JPG";
-    const std::vector<ManifestEntry> entries = {
-        Entry("Media/DCIM/100APPLE/IMG_0001.JPG", u"/full-1"),
-        Entry("Media/DCIM/100APPLE/IMG_0001.JPG.aae", u"/full-2"),
-        Entry("Media/PhotoData/Thumbnails/V2/DCIM/100APPLE/IMG_0001.JPG/5005.JPG", u"/thumb-1"),
-        // The walk has ended here: neither later match counts.
-        Entry("Media/PhotoData/Thumbnails/V2/DCIM/100APPLE/IMG_0001.JPG/5003.JPG", u"/thumb-2"),
-        Entry("Other/DCIM/100APPLE/IMG_0001.JPG", u"/full-3"),
-    };
-    const LibraryFileIndex index(entries);
+    const LibraryFileIndex index(GetParam().entries);
     const Located found = FindInIndex(index, Utf8ToWide(devPath), ThumbPathOf(devPath));
-    EXPECT_EQ(found.pathFile, u"/full-2");
-    EXPECT_EQ(found.thumbPathFile, u"/thumb-1");
+    EXPECT_EQ(found.pathFile, GetParam().expected.pathFile);
+    EXPECT_EQ(found.thumbPathFile, GetParam().expected.thumbPathFile);
 }
 
-TEST(LibraryFileIndexTest, WithoutThumbnailTheLastFullSizeMatchWins)
-{
-    const std::string devPath = "/DCIM/100APPLE/IMG_0001.JPG";
-    const std::vector<ManifestEntry> entries = {
-        Entry("Media/DCIM/100APPLE/IMG_0001.JPG", u"/full-1"),
-        Entry("Media/DCIM/100APPLE/IMG_0001.JPG", u""),  // no stored file: never taken
-        Entry("Media/DCIM/100APPLE/img_0001.JPG", u"/full-2"),
-    };
-    const LibraryFileIndex index(entries);
-    const Located found = FindInIndex(index, Utf8ToWide(devPath), ThumbPathOf(devPath));
-    EXPECT_EQ(found.pathFile, u"/full-2");
-    EXPECT_EQ(found.thumbPathFile, u"");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LibraryFileIndexCaseTest,
+    ::testing::Values(
+        IndexCase{"WhateverTheLetterCase",
+                  {Entry("Media/PhotoData/Photos.sqlite", u"/b/12"),
+                   Entry("media/photodata/thumbnails/v2/dcim/100apple/img_0001.jpg/5005.JPG", u"/b/thumb"),
+                   Entry("MEDIA/DCIM/100APPLE/img_0001.jpg", u"/b/full"), Entry("Media/DCIM/100APPLE/IMG_0002.JPG", u"/b/other")},
+                  {u"/b/full", u"/b/thumb"}},
+        // The walk ends at the first thumbnail: neither later match counts.
+        IndexCase{"LaterMatchWinsUntilBothAreFound",
+                  {Entry("Media/DCIM/100APPLE/IMG_0001.JPG", u"/full-1"), Entry("Media/DCIM/100APPLE/IMG_0001.JPG.aae", u"/full-2"),
+                   Entry("Media/PhotoData/Thumbnails/V2/DCIM/100APPLE/IMG_0001.JPG/5005.JPG", u"/thumb-1"),
+                   Entry("Media/PhotoData/Thumbnails/V2/DCIM/100APPLE/IMG_0001.JPG/5003.JPG", u"/thumb-2"),
+                   Entry("Other/DCIM/100APPLE/IMG_0001.JPG", u"/full-3")},
+                  {u"/full-2", u"/thumb-1"}},
+        // An entry without a stored file is never taken.
+        IndexCase{"WithoutThumbnailTheLastFullSizeMatchWins",
+                  {Entry("Media/DCIM/100APPLE/IMG_0001.JPG", u"/full-1"), Entry("Media/DCIM/100APPLE/IMG_0001.JPG", u""),
+                   Entry("Media/DCIM/100APPLE/img_0001.JPG", u"/full-2")},
+                  {u"/full-2", u""}},
+        IndexCase{"NothingMatches", {Entry("Media/DCIM/100APPLE/IMG_00012.JPG", u"/b/other")}, {u"", u""}}),
+    [](const ::testing::TestParamInfo<IndexCase>& param) { return std::string(param.param.name); });
 
 // Random manifests and rows made of a few colliding names in differing letter case, compared with
 // the walk for every row.

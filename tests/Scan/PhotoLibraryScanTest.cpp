@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,12 @@ struct TrashStateCase {
     bool trashQuery;  // the query reads the trashed state, and a trashed row is marked deleted
     bool read;        // the library step succeeds
 };
+
+void PrintTo(const TrashStateCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
 
 class TrashStateTest : public PhotoLibraryScanTest, public ::testing::WithParamInterface<TrashStateCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 
 #include "Corvane/Common/LocalFolders.h"
@@ -26,6 +27,12 @@ struct BackupLayout {
     const char* productVersion;
     CVersion version;
 };
+
+void PrintTo(const BackupLayout& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
 
 class SampleDeviceScanTest : public ::testing::TestWithParam<BackupLayout> {};
 

@@ -32,21 +32,25 @@ ScanControl::~ScanControl()
     WaitForScanEnd();
     const std::lock_guard<std::mutex> guard(workerLock_);
     if (worker_.joinable()) {
-        // Only when destroyed from the worker's own completion, which ends right after.
+        // Destroyed from the worker's own completion, against the rule: at least the process
+        // is not ended for a thread left joinable.
         worker_.detach();
     }
 }
 
 bool ScanControl::BeginScan()
 {
-    const std::lock_guard<std::mutex> guard(lock);
-    if (scanning_) {
-        return false;
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (!scanning_) {
+            scanning_ = true;
+            // A stop asked for before the scan was claimed belongs to no scan.
+            stop = false;
+            return true;
+        }
     }
-    scanning_ = true;
-    // A stop asked for before the scan was claimed belongs to no scan.
-    stop = false;
-    return true;
+    Log::Info("ScanVozeradoInfos: a scan is running; the request is refused");
+    return false;
 }
 
 void ScanControl::EndScan()
@@ -108,6 +112,7 @@ void ScanControl::AsyncScanThread(std::unique_ptr<AsyncScanArgs> args)
     void* buffer = RunScan(*args->device.get(), args->flags, args->classes);
     args->done(buffer);
     args.reset();
+    workerId_ = std::thread::id();
     // Released only after the completion, so that the scan's device reference and its
     // completion both belong to the scan that a second request would wait for.
     EndScan();

@@ -33,7 +33,7 @@ using ScannerFactory = std::function<std::unique_ptr<ScannerBase>(RI_CLASS)>;
 class ScanControl {
 public:
     explicit ScanControl(ScannerFactory createScanner = CreateScanner);
-    // Stops a running scan and waits for it to end.
+    // Stops a running scan and waits for it to end. Not to be destroyed from a completion.
     ~ScanControl();
     ScanControl(const ScanControl&) = delete;
     ScanControl& operator=(const ScanControl&) = delete;
@@ -45,7 +45,7 @@ public:
 
     // Copies the request and runs it on a worker thread, which calls done once with the buffer
     // or null. A request refused at once, or whose worker cannot be started, calls done with
-    // null on the calling thread before returning.
+    // null on the calling thread before returning. Without done, nothing is done.
     void AsyncScan(MobileDevice* device, Flags_32Bits flags, const ScanClasses* classes, ScanDoneCallback done);
 
     // Asks the running scan to stop; its scanner ends at its next poll and the scan gives null.
