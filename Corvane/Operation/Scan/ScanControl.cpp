@@ -99,7 +99,6 @@ void ScanControl::AsyncScan(MobileDevice* device, Flags_32Bits flags, const Scan
             worker_.join();
         }
         worker_ = std::thread(&ScanControl::AsyncScanThread, this, std::move(args));
-        workerId_ = worker_.get_id();
     } catch (const std::exception& error) {
         Log::Error("AsyncScanVozeradoInfos: the scan thread was not started: %s", error.what());
         EndScan();
@@ -109,6 +108,7 @@ void ScanControl::AsyncScan(MobileDevice* device, Flags_32Bits flags, const Scan
 
 void ScanControl::AsyncScanThread(std::unique_ptr<AsyncScanArgs> args)
 {
+    workerId_ = std::this_thread::get_id();
     void* buffer = RunScan(*args->device.get(), args->flags, args->classes);
     args->done(buffer);
     args.reset();
