@@ -14,6 +14,7 @@
 #include "Corvane/Operation/Scan/ScanDriver.h"
 #include "PlatformStandIns/BackupWriter/BackupWriter.h"
 #include "PlatformStandIns/SampleDevice/SampleDeviceMaker.h"
+#include "tests/Backup/CoreFoundationStandIn.h"
 #include "tests/Common/TestFiles.h"
 #include "tests/Scan/ProgramFolderDevice.h"
 
@@ -51,6 +52,7 @@ void BackUpSampleDevice(const fs::path& deviceDir, const ProgramFolderDevice& de
 
 TEST_P(SampleDeviceScanTest, FindsEveryLibraryAssetWithItsFilesAndTrashState)
 {
+    const CoreFoundationStandIn coreFoundation;  // Manifest.db's records are read through it
     TempFolder temp;
     const fs::path deviceDir = temp.Path() / "device";
     StandIns::SampleDeviceMaker::Make(deviceDir);
@@ -95,7 +97,8 @@ TEST_P(SampleDeviceScanTest, FindsEveryLibraryAssetWithItsFilesAndTrashState)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SampleDeviceScanTest,
-                         ::testing::Values(BackupLayout{"ManifestMbdb", "9.3.5", CVersion{9, 3, 5, 0}}),
+                         ::testing::Values(BackupLayout{"ManifestMbdb", "9.3.5", CVersion{9, 3, 5, 0}},
+                                           BackupLayout{"ManifestDb", "14.4", CVersion{14, 4, 0, 0}}),
                          [](const ::testing::TestParamInfo<BackupLayout>& layout) { return std::string(layout.param.name); });
 
 } // namespace
