@@ -10,6 +10,11 @@ struct NameCase {
     bool expected;
 };
 
+void PrintTo(const NameCase& c, std::ostream* out)
+{
+    *out << '"' << c.name << '"';
+}
+
 class MediaExtTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(MediaExtTest, KnowsMediaExtensionsInAnyCase)

@@ -1,6 +1,6 @@
 #include "Corvane/Device/Apple/AFCFileSystem.h"
 
-#include "Corvane/Common/FileUtils.h"
+#include "Corvane/Common/LocalFolders.h"
 #include "Corvane/Common/PathHelpers.h"
 #include "Corvane/Common/TextHelpers.h"
 #include "Corvane/Common/WindowsFileObj.h"
@@ -188,9 +188,7 @@ bool AFCFileSystem::CopyToLocal(const std::u16string& localPath, const std::stri
             break;
         offset += count;
     }
-    complete = complete && local.GetSize() == static_cast<std::int64_t>(offset);
-    const bool closed = local.Close() != 0;
-    if (complete && closed)
+    if (local.Close() != 0 && complete)
         return true;
     local.Delete();
     return false;

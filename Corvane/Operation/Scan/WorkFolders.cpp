@@ -1,6 +1,6 @@
 #include "Corvane/Operation/Scan/WorkFolders.h"
 
-#include "Corvane/Common/FileUtils.h"
+#include "Corvane/Common/LocalFolders.h"
 #include "Corvane/Device/Apple/MobileDevice.h"
 
 #include <cstdint>
