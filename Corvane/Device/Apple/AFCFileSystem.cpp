@@ -39,29 +39,22 @@ std::uint32_t ParseUnsigned32(const std::string& text)
     return value > kMax ? std::numeric_limits<std::uint32_t>::max() : static_cast<std::uint32_t>(value);
 }
 
-class AFCDirectoryHolder {
+// Closes a handle opened on an AFC connection when it goes out of scope.
+template <typename Ref, AppleCode (*AppleApiTable::*Close)(AFCConnectionRef, Ref)>
+class AFCHandleHolder {
 public:
-    AFCDirectoryHolder(AFCConnectionRef afc, AFCDirectoryRef dir) : afc_(afc), dir_(dir) {}
-    ~AFCDirectoryHolder() { AppleApi.AFCDirectoryClose(afc_, dir_); }
-    AFCDirectoryHolder(const AFCDirectoryHolder&) = delete;
-    AFCDirectoryHolder& operator=(const AFCDirectoryHolder&) = delete;
+    AFCHandleHolder(AFCConnectionRef afc, Ref ref) : afc_(afc), ref_(ref) {}
+    ~AFCHandleHolder() { (AppleApi.*Close)(afc_, ref_); }
+    AFCHandleHolder(const AFCHandleHolder&) = delete;
+    AFCHandleHolder& operator=(const AFCHandleHolder&) = delete;
 
 private:
     AFCConnectionRef afc_;
-    AFCDirectoryRef dir_;
+    Ref ref_;
 };
 
-class AFCFileRefHolder {
-public:
-    AFCFileRefHolder(AFCConnectionRef afc, AFCFileRef file) : afc_(afc), file_(file) {}
-    ~AFCFileRefHolder() { AppleApi.AFCFileRefClose(afc_, file_); }
-    AFCFileRefHolder(const AFCFileRefHolder&) = delete;
-    AFCFileRefHolder& operator=(const AFCFileRefHolder&) = delete;
-
-private:
-    AFCConnectionRef afc_;
-    AFCFileRef file_;
-};
+using AFCDirectoryHolder = AFCHandleHolder<AFCDirectoryRef, &AppleApiTable::AFCDirectoryClose>;
+using AFCFileRefHolder = AFCHandleHolder<AFCFileRef, &AppleApiTable::AFCFileRefClose>;
 
 // Local paths must be absolute: a relative one would land wherever the process happens to be.
 bool IsAbsoluteLocalDir(const std::u16string& folder)
