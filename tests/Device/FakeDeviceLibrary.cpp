@@ -16,7 +16,7 @@ constexpr AppleCode kNotFound = 8;
 constexpr AppleCode kReadError = 5;
 // A walk that opens more folders than this is taken to be endless: the fake stops answering,
 // so such a walk fails quickly instead of hanging its test.
-constexpr std::size_t kMaxDirectoryOpens = 1000;
+constexpr std::ptrdiff_t kMaxDirectoryOpens = 1000;
 
 struct Directory {
     std::vector<std::string> names;
