@@ -13,6 +13,7 @@
 #include "PlatformStandIns/SampleDevice/SampleDeviceMaker.h"
 #include "tests/Common/TestFiles.h"
 #include "tests/Device/DeviceHandle.h"
+#include "tests/StandIns/SimInstall.h"
 
 #include <gtest/gtest.h>
 #include <plist/plist.h>
@@ -20,7 +21,6 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -80,16 +80,11 @@ protected:
     // process, so that backups of parallel tests never meet) and binds the libraries.
     void Start(const std::string& refusedService = {})
     {
-        const fs::path install = temp.Path() / "install";
-        const std::string command = std::string("'") + MAKE_SIM_INSTALL + "' --libs '" + STANDINS_DIR + "' '" +
-                                    install.string() + "' >/dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        ASSERT_EQ(setenv("CORVANE_REGISTRY", (install / "registry.reg").c_str(), 1), 0);
-
-        const fs::path staging = temp.Path() / "sample";
+        ASSERT_EQ(setenv("CORVANE_REGISTRY", (install.Root() / "registry.reg").c_str(), 1), 0);
+        const fs::path staging = install.Scratch() / "sample";
         StandIns::SampleDeviceMaker::Make(staging);
         EditDevicePlist(staging / "device.plist", udid, refusedService);
-        deviceDir = install / "Program Files/Common Files/Apple/Mobile Device Support/Devices/sample";
+        deviceDir = install.DevicesFolder() / "sample";
         fs::rename(staging, deviceDir);
 
         ASSERT_TRUE(LoadAppleDllApis());
@@ -108,7 +103,7 @@ protected:
         fs::remove_all(fs::path(GetBackupRootDir()) / udid);
     }
 
-    TempFolder temp;
+    SimInstall install;
     std::string udid = "5ee0" + std::to_string(getpid()) + "c0ffee";
     fs::path deviceDir;
     FirstArrival arrivals;
@@ -129,7 +124,7 @@ TEST_F(SimulatedDeviceTest, AttachesCopiesItsMediaAndOpensItsBackup)
     ASSERT_FALSE(media.empty());
     for (const DEVICE_FILE_INFO& file : media) {
         EXPECT_TRUE(IsMediaExt(GetFileExtA(file.path))) << file.path;
-        const fs::path copy = temp.Path() / "copies" / file.name;
+        const fs::path copy = install.Scratch() / "copies" / file.name;
         ASSERT_TRUE(device->afc.CopyToLocal(WidePath(copy), file.path)) << file.path;
         EXPECT_EQ(ReadFileBytes(copy), ReadFileBytes(deviceDir / "Media" / file.path.substr(1))) << file.path;
         EXPECT_EQ(fs::file_size(copy), file.size) << file.path;
