@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/Backup/MbdbBytes.h"
+
 namespace Corvane::ScanTests {
 
 inline constexpr const char* kCameraRollDomain = "CameraRollDomain";
@@ -26,7 +28,7 @@ private:
     void AddRecord(const std::string& domain, const std::string& relativePath);
 
     std::filesystem::path dir_;
-    std::string records_;
+    MbdbBytes records_;
 };
 
 } // namespace Corvane::ScanTests
