@@ -137,6 +137,19 @@ protected:
         fs::rename(staging, install_.DevicesFolder() / folder);
     }
 
+    // A device that refuses every connection: its attach fails before any value is read.
+    void PlugRefusingDevice(const std::string& folder, const std::string& udid)
+    {
+        const fs::path staging = install_.Scratch() / folder;
+        fs::create_directories(staging / "Media");
+        std::ofstream(staging / "device.plist")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+            << "<key>UDID</key><string>" << udid << "</string>"
+            << "<key>Results</key><dict><key>AMDeviceConnect</key><integer>3892314113</integer></dict>"
+            << "</dict></plist>";
+        fs::rename(staging, install_.DevicesFolder() / folder);
+    }
+
     void Unplug(const std::string& folder)
     {
         fs::rename(install_.DevicesFolder() / folder, install_.Scratch() / (folder + "-unplugged"));
@@ -269,6 +282,8 @@ TEST_F(EngineTest, BacksUpAndScansTheSampleDeviceThroughTheExports)
     EXPECT_GT(TakeRecordCount(*records), 0u);
 
     EXPECT_EQ(Terminate(), 0);
+    // The shut-down releases the listed device without announcing it.
+    EXPECT_EQ(events_.DeviceEvents().size(), 1u);
     const auto messages = LogMessages(LogFile());
     const std::string rule(73, '*');
     EXPECT_TRUE(Contains(messages, "**              Corvane Init Completed" + std::string(33, ' ') + "**"));
@@ -338,6 +353,29 @@ TEST_F(EngineTest, ArrivalWithTheSameUuidReplacesTheListedDevice)
     EXPECT_FALSE(devices[3].connected);
     EXPECT_EQ(devices[3].device, second);
     EXPECT_EQ(engine_.Lib_GetDeviceInfoMap(second), nullptr);
+}
+
+TEST_F(EngineTest, DevicesWhoseAttachFailedAreListedAndNeverReplaceEachOther)
+{
+    StartListening();
+    PlugRefusingDevice("one", "refusing-1");
+    ASSERT_TRUE(events_.WaitForDeviceEvents(1));
+    PlugRefusingDevice("two", "refusing-2");
+    ASSERT_TRUE(events_.WaitForDeviceEvents(2));
+    std::this_thread::sleep_for(kSettle);
+
+    // Neither has a "Device UUID", so neither replaces the other.
+    const auto devices = events_.DeviceEvents();
+    ASSERT_EQ(devices.size(), 2u);
+    for (const DeviceEvent& event : devices) {
+        EXPECT_TRUE(event.connected);
+        EXPECT_TRUE(event.infos.empty());
+        EXPECT_EQ(engine_.Lib_GetDeviceState(event.device), kDeviceFailed);
+        void* map = engine_.Lib_GetDeviceInfoMap(event.device);
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(PersistentBufferContent(map).size(), 4u);
+        freeBuffer_(map);
+    }
 }
 
 TEST_F(EngineTest, SecondStartListeningSubscribesOnce)
