@@ -1,26 +1,17 @@
 #include "Corvane/Api/DeviceInfoMapBuffer.h"
 
-#include "Corvane/Operation/Scan/Records/PersistentBuffer.h"
+#include "tests/Engine/BufferBytes.h"
 #include "tests/Engine/DeviceInfoMapDecoder.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
 namespace Corvane {
 namespace {
 
-struct BufferDeleter {
-    void operator()(void* buffer) const { FreePersistentBuffer(buffer); }
-};
-using BufferPtr = std::unique_ptr<void, BufferDeleter>;
-
-std::vector<std::uint8_t> ContentOf(const BufferPtr& buffer)
-{
-    const auto content = PersistentBufferContent(buffer.get());
-    return {content.begin(), content.end()};
-}
+using Testing::BufferPtr;
+using Testing::ContentOf;
 
 TEST(DeviceInfoMapBuffer, EmptyMapIsACountOfZero)
 {

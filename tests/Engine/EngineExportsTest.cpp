@@ -169,6 +169,14 @@ protected:
         std::ofstream(devicePlist, std::ios::binary | std::ios::trunc) << StandIn::PlistToXml(root);
     }
 
+    // Starts the engine listening and plugs in the sample device; its handle, or null.
+    void* StartWithSampleDevice(int stallAtPercent = 0)
+    {
+        StartListening();
+        PlugSampleDevice("sample", stallAtPercent);
+        return WaitForArrival();
+    }
+
     void* WaitForArrival()
     {
         EXPECT_TRUE(events_.WaitForDeviceEvents(1));
@@ -245,9 +253,7 @@ TEST_F(EngineTest, ExportsExactlyTheThirteenNames)
 
 TEST_F(EngineTest, BacksUpAndScansTheSampleDeviceThroughTheExports)
 {
-    StartListening();
-    PlugSampleDevice("sample");
-    void* device = WaitForArrival();
+    void* device = StartWithSampleDevice();
     ASSERT_NE(device, nullptr);
 
     const DeviceEvent arrival = events_.DeviceEvents().front();
@@ -293,9 +299,7 @@ TEST_F(EngineTest, BacksUpAndScansTheSampleDeviceThroughTheExports)
 
 TEST_F(EngineTest, RefusesHandlesThatAreNotListedAndUnknownBackupModes)
 {
-    StartListening();
-    PlugSampleDevice("sample");
-    void* device = WaitForArrival();
+    void* device = StartWithSampleDevice();
     ASSERT_NE(device, nullptr);
 
     int notADevice = 0;
@@ -390,9 +394,7 @@ TEST_F(EngineTest, SecondStartListeningSubscribesOnce)
 
 TEST_F(EngineTest, DeviceUnpluggedDuringAScanStaysUntilTheScanEnds)
 {
-    StartListening();
-    PlugSampleDevice("sample");
-    void* device = WaitForArrival();
+    void* device = StartWithSampleDevice();
     ASSERT_NE(device, nullptr);
     BackUp(device);
 
@@ -416,9 +418,7 @@ TEST_F(EngineTest, DeviceUnpluggedDuringAScanStaysUntilTheScanEnds)
 
 TEST_F(EngineTest, TerminateDuringABackupEndsItAndWaitsForItsWorker)
 {
-    StartListening();
-    PlugSampleDevice("sample", 90);
-    void* device = WaitForArrival();
+    void* device = StartWithSampleDevice(90);
     ASSERT_NE(device, nullptr);
     ASSERT_TRUE(engine_.Lib_StartAMBackUp(device, 0));
     // The tool goes silent before 90 percent; any progress shows the backup under way.
@@ -433,9 +433,7 @@ TEST_F(EngineTest, TerminateDuringABackupEndsItAndWaitsForItsWorker)
 
 TEST_F(EngineTest, TerminateDuringAScanStopsItAndWaitsForItsCompletion)
 {
-    StartListening();
-    PlugSampleDevice("sample");
-    void* device = WaitForArrival();
+    void* device = StartWithSampleDevice();
     ASSERT_NE(device, nullptr);
     BackUp(device);
 
