@@ -213,7 +213,7 @@ TEST_P(FaultTest, IsLoggedByKindAndPassedOnWithTheHandleClosed)
 
     EXPECT_EQ(Library().OpenHandles(), 0);
     const std::string log = ReadFileBytes(logPath);
-    EXPECT_NE(log.find("(info): AFCInfoMap.cpp("), std::string::npos) << log;
+    EXPECT_NE(log.find("(info): iTunesUtils.cpp("), std::string::npos) << log;
     EXPECT_NE(log.find(std::string("), AMDReadDictionary: ") + GetParam().text + "\r\n"), std::string::npos) << log;
 }
 

@@ -8,6 +8,7 @@
 #include "Corvane/Device/Apple/AppleCodes.h"
 #include "Corvane/Device/Apple/MediaFiles.h"
 #include "Corvane/Device/Apple/iTunesIntf/AppleApi.h"
+#include "Corvane/Device/Apple/iTunesIntf/iTunesUtils.h"
 
 #include <cstdint>
 #include <filesystem>
