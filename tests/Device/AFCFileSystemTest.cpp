@@ -260,7 +260,7 @@ TEST_F(AFCTest, VanishedDeviceFileLeavesNoLocalFile)
     fs::remove(Media("DCIM/a.jpg"));
     const std::u16string local = Local("out/a.jpg");
     EXPECT_FALSE(afc.CopyToLocal(local, "/DCIM/a.jpg"));
-    EXPECT_FALSE(fs::exists(fs::path(local)));
+    EXPECT_FALSE(fs::exists(temp.Path() / "out"));  // not even the folder it would have gone to
     EXPECT_EQ(Library().OpenHandles(), 0);
 }
 
