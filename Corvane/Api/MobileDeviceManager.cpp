@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 
 namespace Corvane {
 
@@ -23,6 +24,12 @@ void* HandleOf(AppleDevice* device)
 {
     return static_cast<MobileDevice*>(device);
 }
+
+// Holds the creator's reference of a device until the list takes it over.
+struct DeviceReleaser {
+    void operator()(AppleDevice* device) const { device->Release(); }
+};
+using NewDevice = std::unique_ptr<AppleDevice, DeviceReleaser>;
 
 // The program fills the slots from its own threads; each is read whole.
 template <typename Slot>
@@ -103,7 +110,7 @@ AppleDevice* MobileDeviceManager::RemoveFirst(Match matches)
 
 void MobileDeviceManager::HandleDeviceConnected(const AMDeviceNotificationInfo& info)
 {
-    auto* device = new AppleDevice(info.device);
+    NewDevice device(new AppleDevice(info.device));
     // Attaching talks to the device and takes long; no one else can reach the device yet. A
     // failed attach is listed as well: the device's state tells the outcome.
     device->Attach(this);
@@ -112,16 +119,19 @@ void MobileDeviceManager::HandleDeviceConnected(const AMDeviceNotificationInfo& 
     AppleDevice* replaced = nullptr;
     {
         const std::lock_guard guard(lock);
+        // Room first, so that a replaced device is never taken out of a list that then fails to grow.
+        devices.reserve(devices.size() + 1);
         if (!udid.empty()) {
             replaced = RemoveFirst([&](AppleDevice* listed) { return listed->info.QueryInfo(kDeviceUuidKey) == udid; });
         }
-        devices.push_back(device);
+        devices.push_back(device.get());
     }
+    AppleDevice* added = device.release();
     if (replaced != nullptr) {
         AnnounceRemoval(replaced);
     }
     if (const auto connected = ReadSlot(callbacks.pfnOnDeviceConnected)) {
-        connected(HandleOf(device));
+        connected(HandleOf(added));
     }
 }
 
