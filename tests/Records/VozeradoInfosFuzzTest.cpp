@@ -1,0 +1,93 @@
+// Runs the records-buffer reader over a fixed set of damaged buffers made from one sound buffer:
+// seeded single-byte changes, and 32-bit values forced to awkward numbers at every offset (a
+// damaged record count or text byte count). None may crash, read outside the bytes it is given
+// or allocate by an unchecked count (run under a sanitizer build to see the latter two), and
+// what it returns keeps its invariants.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "Corvane/Operation/Scan/Records/PersistentBuffer.h"
+#include "Corvane/Operation/Scan/Records/PersistentBufferWriter.h"
+#include "Corvane/Operation/Scan/Records/VozeradoInfosBuffer.h"
+
+using namespace Corvane;
+
+namespace {
+
+std::vector<std::uint8_t> ContentOf(std::vector<RI_Photo>& records)
+{
+    std::vector<VozeradoInfoBase*> pointers;
+    for (auto& record : records) {
+        pointers.push_back(&record);
+    }
+    void* buffer = WriteVozeradoInfosBuffer(pointers);
+    const auto content = PersistentBufferContent(buffer);
+    std::vector<std::uint8_t> bytes(content.begin(), content.end());
+    FreePersistentBuffer(buffer);
+    return bytes;
+}
+
+std::vector<std::uint8_t> SoundBuffer()
+{
+    std::vector<RI_Photo> records(3);
+    records[0].DevFileName = u"IMG_0001.HEIC";
+    records[0].DevPath = u"/DCIM/100APPLE/IMG_0001.HEIC";
+    records[0].Uuid = "0123456789ABCDEF";
+    records[1].RiClass = RI_CLASS_MESSAGE;
+    records[1].PathFile = u"/tmp/Été 😀.jpg";
+    records[1].DevThumbPath = "/PhotoData/Thumbnails/V2/x.JPG";
+    records[1].Flags.Set(RI_FLAG_VIDEO);
+    records[2].ThumbPathFile = u"t";
+    records[2].MediaReserved2 = u"r";
+    return ContentOf(records);
+}
+
+void ExpectReadsSafely(const std::vector<std::uint8_t>& content)
+{
+    const auto records = ReadVozeradoInfos(content);
+    if (!records) {
+        return;
+    }
+    EXPECT_LE(records->size() * RI_Photo::EmptySerialisedSize, content.size() - 4);
+    // Every loaded text is at most its stored bytes, so the records written again take no more
+    // room than the bytes they were read from.
+    PersistentBufferWriter again;
+    again.WriteI32(static_cast<std::int32_t>(records->size()));
+    for (const auto& record : *records) {
+        record->Save(again);
+    }
+    EXPECT_LE(again.Bytes().size(), content.size());
+}
+
+} // namespace
+
+TEST(VozeradoInfosFuzz, SingleByteChanges)
+{
+    const auto sound = SoundBuffer();
+    ASSERT_TRUE(ReadVozeradoInfos(sound).has_value());
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<std::size_t> position(0, sound.size() - 1);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int round = 0; round < 5000; ++round) {
+        auto damaged = sound;
+        damaged[position(random)] = static_cast<std::uint8_t>(byte(random));
+        ExpectReadsSafely(damaged);
+    }
+}
+
+TEST(VozeradoInfosFuzz, AwkwardCountsAtEveryOffset)
+{
+    const auto sound = SoundBuffer();
+    for (std::uint32_t value : {0u, 1u, 3u, 83u, 84u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu}) {
+        for (std::size_t at = 0; at + 4 <= sound.size(); ++at) {
+            auto damaged = sound;
+            for (std::size_t i = 0; i < 4; ++i) {
+                damaged[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+            }
+            ExpectReadsSafely(damaged);
+        }
+    }
+}
