@@ -9,7 +9,6 @@
 #include <random>
 #include <vector>
 
-#include "Corvane/Operation/Scan/Records/PersistentBuffer.h"
 #include "Corvane/Operation/Scan/Records/PersistentBufferWriter.h"
 #include "Corvane/Operation/Scan/Records/VozeradoInfosBuffer.h"
 
@@ -17,32 +16,33 @@ using namespace Corvane;
 
 namespace {
 
-std::vector<std::uint8_t> ContentOf(std::vector<RI_Photo>& records)
+// The records as a buffer's content: their count, then each record.
+std::vector<std::uint8_t> Serialised(const std::vector<const RI_Photo*>& records)
 {
-    std::vector<VozeradoInfoBase*> pointers;
-    for (auto& record : records) {
-        pointers.push_back(&record);
+    PersistentBufferWriter writer;
+    writer.WriteI32(static_cast<std::int32_t>(records.size()));
+    for (const RI_Photo* record : records) {
+        record->Save(writer);
     }
-    void* buffer = WriteVozeradoInfosBuffer(pointers);
-    const auto content = PersistentBufferContent(buffer);
-    std::vector<std::uint8_t> bytes(content.begin(), content.end());
-    FreePersistentBuffer(buffer);
-    return bytes;
+    const auto bytes = writer.Bytes();
+    return {bytes.begin(), bytes.end()};
 }
 
 std::vector<std::uint8_t> SoundBuffer()
 {
-    std::vector<RI_Photo> records(3);
-    records[0].DevFileName = u"IMG_0001.HEIC";
-    records[0].DevPath = u"/DCIM/100APPLE/IMG_0001.HEIC";
-    records[0].Uuid = "0123456789ABCDEF";
-    records[1].RiClass = RI_CLASS_MESSAGE;
-    records[1].PathFile = u"/tmp/Été 😀.jpg";
-    records[1].DevThumbPath = "/PhotoData/Thumbnails/V2/x.JPG";
-    records[1].Flags.Set(RI_FLAG_VIDEO);
-    records[2].ThumbPathFile = u"t";
-    records[2].MediaReserved2 = u"r";
-    return ContentOf(records);
+    RI_Photo first;
+    first.DevFileName = u"IMG_0001.HEIC";
+    first.DevPath = u"/DCIM/100APPLE/IMG_0001.HEIC";
+    first.Uuid = "0123456789ABCDEF";
+    RI_Photo second;
+    second.RiClass = RI_CLASS_MESSAGE;
+    second.PathFile = u"/tmp/Été 😀.jpg";
+    second.DevThumbPath = "/PhotoData/Thumbnails/V2/x.JPG";
+    second.Flags.Set(RI_FLAG_VIDEO);
+    RI_Photo third;
+    third.ThumbPathFile = u"t";
+    third.MediaReserved2 = u"r";
+    return Serialised({&first, &second, &third});
 }
 
 void ExpectReadsSafely(const std::vector<std::uint8_t>& content)
@@ -54,12 +54,11 @@ void ExpectReadsSafely(const std::vector<std::uint8_t>& content)
     EXPECT_LE(records->size() * RI_Photo::EmptySerialisedSize, content.size() - 4);
     // Every loaded text is at most its stored bytes, so the records written again take no more
     // room than the bytes they were read from.
-    PersistentBufferWriter again;
-    again.WriteI32(static_cast<std::int32_t>(records->size()));
+    std::vector<const RI_Photo*> loaded;
     for (const auto& record : *records) {
-        record->Save(again);
+        loaded.push_back(record.get());
     }
-    EXPECT_LE(again.Bytes().size(), content.size());
+    EXPECT_LE(Serialised(loaded).size(), content.size());
 }
 
 } // namespace
