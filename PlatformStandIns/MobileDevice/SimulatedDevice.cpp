@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "PlatformStandIns/MobileDevice/MobileDeviceApi.h"
 #include "PlatformStandIns/MobileDevice/MobileDeviceCodes.h"
 
 namespace StandIn {
@@ -72,7 +73,7 @@ std::optional<std::string> SimulatedDevice::Udid()
 int32_t SimulatedDevice::InterfaceType()
 {
     const std::lock_guard guard(lock);
-    return static_cast<int32_t>(IntegerOf(Entry("InterfaceType")).value_or(1));
+    return static_cast<int32_t>(IntegerOf(Entry("InterfaceType")).value_or(kAMDInterfaceUSB));
 }
 
 bool SimulatedDevice::IsPaired()

@@ -12,20 +12,27 @@ Fake::DeviceValues FullDevice()
 {
     Fake::DeviceValues d;
     d.Set("com.apple.mobile.iTunes.store", "AppleID", std::string("me@example.com"));
+    d.Set("", "PhoneNumber", std::string("+49 170 1234567"));
     d.Set("", "DeviceName", std::string("Ann's zUdodu"));
     d.Set("", "DeviceClass", std::string("zUdodu"));
+    d.Set("", "DeviceColor", std::string("black"));
     d.Set("", "SerialNumber", std::string("F17ABCDEF"));
     d.Set("", "HardwareModel", std::string("D22AP"));
     d.Set("", "ProductType", std::string("zUdodu10,3"));
     d.Set("", "ProductVersion", std::string("11.2.6"));
+    d.Set("", "FirmwareVersion", std::string("iBoot-4076.40.34"));
     d.Set("", "TimeZone", std::string("Europe/Berlin"));
     d.Set("", "TimeZoneOffsetFromUTC", std::int64_t{3600});
     d.Set("", "UniqueChipID", std::int64_t{1234567890123});
     d.Set("com.apple.mobile.wireless_lockdown", "SupportsWifiSyncing", true);
     d.Set("com.apple.mobile.battery", "BatteryIsCharging", true);
     d.Set("com.apple.mobile.battery", "BatteryCurrentCapacity", std::int64_t{87});
-    d.Set("com.apple.disk_usage", "TotalDiskCapacity", std::int64_t{64000000000});
+    d.Set("com.apple.disk_usage", "MobileApplicationUsage", std::int64_t{500});
     d.Set("com.apple.disk_usage", "TotalDataAvailable", std::int64_t{1000});
+    d.Set("com.apple.disk_usage", "TotalDataCapacity", std::int64_t{2000});
+    d.Set("com.apple.disk_usage", "TotalDiskCapacity", std::int64_t{64000000000});
+    d.Set("com.apple.disk_usage", "TotalSystemAvailable", std::int64_t{3000});
+    d.Set("com.apple.disk_usage", "TotalSystemCapacity", std::int64_t{4000});
     d.udid = "00008020-0011223344556677";
     return d;
 }
@@ -37,9 +44,10 @@ TEST(DeviceInfoCollect, ReadsTextsNumbersAndFlagsAndReleasesEveryValue)
     info.Collect(apple.Device());
 
     const DeviceInfoMap expected = {
-        {"AppleID", u"me@example.com"}, {"DeviceName", u"Ann's zUdodu"}, {"DeviceClass", u"zUdodu"},
-        {"SerialNumber", u"F17ABCDEF"}, {"HardwareModel", u"D22AP"}, {"ProductType", u"zUdodu10,3"},
-        {"ProductVersion", u"11.2.6"}, {"TimeZone", u"Europe/Berlin"}, {"DeviceFamily", u"zUdodu X"},
+        {"AppleID", u"me@example.com"}, {"PhoneNumber", u"+49 170 1234567"}, {"DeviceName", u"Ann's zUdodu"},
+        {"DeviceClass", u"zUdodu"}, {"DeviceColor", u"black"}, {"SerialNumber", u"F17ABCDEF"},
+        {"HardwareModel", u"D22AP"}, {"ProductType", u"zUdodu10,3"}, {"ProductVersion", u"11.2.6"},
+        {"FirmwareVersion", u"iBoot-4076.40.34"}, {"TimeZone", u"Europe/Berlin"}, {"DeviceFamily", u"zUdodu X"},
         {"TimeZoneOffsetFromUTC", u"3600"}, {"Device UUID", u"00008020-0011223344556677"},
         {"UniqueChipID", u"1234567890123"},
     };
@@ -52,9 +60,12 @@ TEST(DeviceInfoCollect, ReadsTextsNumbersAndFlagsAndReleasesEveryValue)
     EXPECT_TRUE(info.collected);
     EXPECT_TRUE(info.batteryIsCharging);
     EXPECT_EQ(info.batteryCurrentCapacity, 87);
-    EXPECT_EQ(info.totalDiskCapacity, 64000000000);
+    EXPECT_EQ(info.mobileApplicationUsage, 500);
     EXPECT_EQ(info.totalDataAvailable, 1000);
-    EXPECT_EQ(info.totalSystemCapacity, 0);
+    EXPECT_EQ(info.totalDataCapacity, 2000);
+    EXPECT_EQ(info.totalDiskCapacity, 64000000000);
+    EXPECT_EQ(info.totalSystemAvailable, 3000);
+    EXPECT_EQ(info.totalSystemCapacity, 4000);
     EXPECT_EQ(info.amDevice, apple.Device());
     EXPECT_EQ(info.QueryInfo("SerialNumber"), u"F17ABCDEF");
 

@@ -28,7 +28,6 @@ using CFNumberType = CFIndex;
 using CFPropertyListFormat = CFIndex;
 using CFTruth = std::uint8_t; // Core Foundation's one-byte boolean result
 
-inline constexpr CFStringEncoding kCFStringEncodingASCII = 0x0600;
 inline constexpr CFStringEncoding kCFStringEncodingUTF8 = 0x08000100;
 inline constexpr CFNumberType kCFNumberLongLongType = 11;
 
