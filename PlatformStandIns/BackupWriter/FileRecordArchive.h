@@ -1,0 +1,12 @@
+#pragma once
+// The "file" column of Manifest.db: a file's record archived the way the device's backup
+// service archives it (a keyed archive of one MBFile object, as a binary property list).
+#include "PlatformStandIns/BackupWriter/BackupFile.h"
+
+#include <vector>
+
+namespace Corvane::StandIns {
+
+std::vector<char> ArchiveFileRecord(const BackupFile& file);
+
+} // namespace Corvane::StandIns

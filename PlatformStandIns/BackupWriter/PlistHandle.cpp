@@ -1,0 +1,81 @@
+#include "PlatformStandIns/BackupWriter/PlistHandle.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+namespace Corvane::StandIns {
+
+namespace {
+
+// libplist hands out buffers that the caller frees with free().
+struct MallocDeleter {
+    void operator()(char* bytes) const { std::free(bytes); }
+};
+using MallocBuffer = std::unique_ptr<char, MallocDeleter>;
+
+} // namespace
+
+void SetItem(plist_t dict, const char* key, PlistHandle value)
+{
+    plist_dict_set_item(dict, key, static_cast<plist_t>(value.release()));
+}
+
+void SetString(plist_t dict, const char* key, const std::string& value)
+{
+    SetItem(dict, key, PlistHandle(plist_new_string(value.c_str())));
+}
+
+std::string StringItem(plist_t dict, const char* key)
+{
+    plist_t node = dict && plist_get_node_type(dict) == PLIST_DICT ? plist_dict_get_item(dict, key) : nullptr;
+    if (!node || plist_get_node_type(node) != PLIST_STRING) {
+        return {};
+    }
+    char* raw = nullptr;
+    plist_get_string_val(node, &raw);
+    MallocBuffer text(raw);
+    return text ? std::string(text.get()) : std::string();
+}
+
+PlistHandle ReadPlistFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return {};
+    }
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad() || bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
+        return {};
+    }
+    plist_t root = nullptr;
+    plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &root);
+    return PlistHandle(root);
+}
+
+bool WritePlistXml(const std::filesystem::path& path, plist_t node)
+{
+    char* raw = nullptr;
+    std::uint32_t length = 0;
+    plist_to_xml(node, &raw, &length);
+    MallocBuffer xml(raw);
+    if (!xml) {
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(xml.get(), length);
+    out.close();
+    return static_cast<bool>(out);
+}
+
+std::vector<char> ToBinaryPlist(plist_t node)
+{
+    char* raw = nullptr;
+    std::uint32_t length = 0;
+    plist_to_bin(node, &raw, &length);
+    MallocBuffer bytes(raw);
+    return bytes ? std::vector<char>(bytes.get(), bytes.get() + length) : std::vector<char>();
+}
+
+} // namespace Corvane::StandIns

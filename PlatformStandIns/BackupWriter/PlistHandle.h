@@ -1,0 +1,34 @@
+#pragma once
+// Owning handles for libplist nodes, and reading and writing whole property-list files.
+#include <plist/plist.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Corvane::StandIns {
+
+struct PlistDeleter {
+    void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
+};
+
+// Owns a node and, through it, every node below it.
+using PlistHandle = std::unique_ptr<void, PlistDeleter>;
+
+// Adds an owned node to a dictionary, which then owns it.
+void SetItem(plist_t dict, const char* key, PlistHandle value);
+void SetString(plist_t dict, const char* key, const std::string& value);
+
+// The text of a string node below a dictionary key, or empty text when absent or of another type.
+std::string StringItem(plist_t dict, const char* key);
+
+// Parses an XML or binary property list; null when the file cannot be read or parsed.
+PlistHandle ReadPlistFile(const std::filesystem::path& path);
+
+// Writes the node as an XML property list; false when the file cannot be written.
+bool WritePlistXml(const std::filesystem::path& path, plist_t node);
+
+std::vector<char> ToBinaryPlist(plist_t node);
+
+} // namespace Corvane::StandIns

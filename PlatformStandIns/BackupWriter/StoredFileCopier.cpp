@@ -1,0 +1,103 @@
+#include "PlatformStandIns/BackupWriter/StoredFileCopier.h"
+
+#include "PlatformStandIns/BackupWriter/BackupWriteResult.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <system_error>
+
+namespace Corvane::StandIns {
+
+namespace {
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    int Get() const { return fd_; }
+    // Closes now, so that a failed close (a lost write) is seen.
+    bool Close()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+[[noreturn]] void Fail(BackupWriteStatus status, const char* what, const std::filesystem::path& path)
+{
+    throw BackupWriteError(status, std::string(what) + " " + path.string() + ": " + std::generic_category().message(errno));
+}
+
+bool WriteAll(int fd, const char* bytes, std::size_t count)
+{
+    while (count > 0) {
+        const ssize_t written = ::write(fd, bytes, count);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+} // namespace
+
+Sha1Digest StoredFileCopier::Copy(const std::filesystem::path& source, const std::filesystem::path& target) const
+{
+    FileDescriptor in(::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (in.Get() < 0) {
+        Fail(BackupWriteStatus::DeviceUnreadable, "cannot open", source);
+    }
+    FileDescriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (out.Get() < 0) {
+        Fail(BackupWriteStatus::BackupUnwritable, "cannot create", target);
+    }
+    Sha1 hash;
+    std::array<char, 64 * 1024> block{};
+    std::uint64_t copied = 0;
+    for (;;) {
+        const ssize_t got = ::read(in.Get(), block.data(), block.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            Fail(BackupWriteStatus::DeviceUnreadable, "cannot read", source);
+        }
+        if (got == 0) {
+            break;
+        }
+        const auto count = static_cast<std::size_t>(got);
+        if (!WriteAll(out.Get(), block.data(), count)) {
+            Fail(BackupWriteStatus::BackupUnwritable, "cannot write", target);
+        }
+        hash.Update(block.data(), count);
+        copied += count;
+        if (counter_) {
+            counter_(copied);
+        }
+    }
+    if (!out.Close()) {
+        Fail(BackupWriteStatus::BackupUnwritable, "cannot write", target);
+    }
+    return hash.Finish();
+}
+
+} // namespace Corvane::StandIns

@@ -1,0 +1,25 @@
+#pragma once
+// Makes the sample device's pictures, videos and library thumbnails with ffmpeg, from its test
+// patterns, byte for byte the same on every run.
+#include "PlatformStandIns/SampleDevice/SampleAssets.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Corvane::StandIns {
+
+class MediaGenerator {
+public:
+    // The asset's picture or video in its size and format. Throws std::runtime_error.
+    static void MakeAssetFile(const SampleAsset& asset, const std::filesystem::path& target);
+
+    // A small JPEG of the first frame, as the library keeps beside each asset. Throws
+    // std::runtime_error.
+    static void MakeThumbnail(const std::filesystem::path& source, const std::filesystem::path& target);
+
+private:
+    static void RunFfmpeg(std::vector<std::string> arguments, const std::filesystem::path& target);
+};
+
+} // namespace Corvane::StandIns
