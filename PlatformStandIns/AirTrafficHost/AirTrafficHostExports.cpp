@@ -1,0 +1,28 @@
+// AirTrafficHost.dll stand-in: the media-sync host interface, bound by name and never called.
+
+#include "PlatformStandIns/StandInUnsupported.h"
+
+namespace {
+constexpr uint32_t kUnsupported = 0xE8000001;
+}
+
+STANDIN_UNSUPPORTED_CODE(ATHostConnectionSendMessage, kUnsupported)
+STANDIN_UNSUPPORTED_NULL(ATCFMessageCreate)
+STANDIN_UNSUPPORTED_CODE(ATHostConnectionGetCurrentSessionNumber, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(ATHostConnectionSendPing, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(ATHostConnectionSendSyncFailed, kUnsupported)
+STANDIN_UNSUPPORTED_NULL(ATCFMessageGetParam)
+STANDIN_UNSUPPORTED_CODE(ATHostConnectionInvalidate, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(ATHostConnectionRelease, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(ATHostConnectionSendFileError, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(ATHostConnectionSendAssetCompleted, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(ATHostConnectionSendSyncRequest, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(ATHostConnectionSendFileProgress, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(ATHostConnectionSendMetadataSyncFinished, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(ATHostConnectionGetGrappaSessionId, kUnsupported)
+STANDIN_UNSUPPORTED_NULL(ATCFMessageGetName)
+STANDIN_UNSUPPORTED_NULL(ATHostConnectionReadMessage)
+STANDIN_UNSUPPORTED_CODE(ATHostConnectionSendHostInfo, kUnsupported)
+STANDIN_UNSUPPORTED_NULL(ATHostConnectionRetain)
+STANDIN_UNSUPPORTED_CODE(ATHostConnectionSendPowerAssertion, kUnsupported)
+STANDIN_UNSUPPORTED_NULL(ATHostConnectionCreateWithLibrary)

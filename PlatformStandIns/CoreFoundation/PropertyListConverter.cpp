@@ -1,0 +1,205 @@
+#include "PlatformStandIns/CoreFoundation/PropertyListConverter.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "PlatformStandIns/CoreFoundation/CFArrayObject.h"
+#include "PlatformStandIns/CoreFoundation/CFBooleanObject.h"
+#include "PlatformStandIns/CoreFoundation/CFDataObject.h"
+#include "PlatformStandIns/CoreFoundation/CFDateObject.h"
+#include "PlatformStandIns/CoreFoundation/CFDictionaryObject.h"
+#include "PlatformStandIns/CoreFoundation/CFKeyedArchiverUIDObject.h"
+#include "PlatformStandIns/CoreFoundation/CFNumberObject.h"
+#include "PlatformStandIns/CoreFoundation/CFStringObject.h"
+
+namespace StandIn {
+
+namespace {
+
+// libplist hands out C strings and byte blocks allocated with malloc.
+struct MallocFree {
+    void operator()(void* block) const { std::free(block); }
+};
+template <class T>
+using MallocPtr = std::unique_ptr<T, MallocFree>;
+
+CFRef StringToCF(plist_t node)
+{
+    char* raw = nullptr;
+    plist_get_string_val(node, &raw);
+    const MallocPtr<char> text(raw);
+    return CFRef(text ? CFStringObject::Create(text.get()) : nullptr);
+}
+
+CFRef DataToCF(plist_t node)
+{
+    char* raw = nullptr;
+    uint64_t length = 0;
+    plist_get_data_val(node, &raw, &length);
+    const MallocPtr<char> bytes(raw);
+    return CFRef(new CFDataObject(reinterpret_cast<const uint8_t*>(bytes.get()), bytes ? length : 0));
+}
+
+CFRef ScalarToCF(plist_t node)
+{
+    switch (plist_get_node_type(node)) {
+    case PLIST_BOOLEAN: {
+        uint8_t value = 0;
+        plist_get_bool_val(node, &value);
+        return CFRef(CFBooleanObject::Of(value != 0));
+    }
+    case PLIST_UINT: {
+        // libplist keeps every integer in 64 bits; negative ones arrive as their two's complement.
+        uint64_t value = 0;
+        plist_get_uint_val(node, &value);
+        return CFRef(new CFNumberObject(static_cast<int64_t>(value)));
+    }
+    case PLIST_REAL: {
+        double value = 0;
+        plist_get_real_val(node, &value);
+        return CFRef(new CFNumberObject(value));
+    }
+    case PLIST_STRING:
+        return StringToCF(node);
+    case PLIST_DATA:
+        return DataToCF(node);
+    case PLIST_DATE: {
+        int32_t seconds = 0;
+        int32_t micros = 0;
+        plist_get_date_val(node, &seconds, &micros);
+        return CFRef(new CFDateObject(seconds, micros));
+    }
+    case PLIST_UID: {
+        uint64_t value = 0;
+        plist_get_uid_val(node, &value);
+        return CFRef(new CFKeyedArchiverUIDObject(value));
+    }
+    default:
+        return CFRef();
+    }
+}
+
+PlistNode ScalarToPlist(const CFObject* object)
+{
+    if (const auto* string = CFObject::As<CFStringObject>(object))
+        return PlistNode(plist_new_string(string->Utf8().c_str()));
+    if (const auto* boolean = CFObject::As<CFBooleanObject>(object))
+        return PlistNode(plist_new_bool(boolean->Get() ? 1 : 0));
+    if (const auto* number = CFObject::As<CFNumberObject>(object)) {
+        if (const auto* integer = std::get_if<int64_t>(&number->Get()))
+            return PlistNode(plist_new_uint(static_cast<uint64_t>(*integer)));
+        return PlistNode(plist_new_real(std::get<double>(number->Get())));
+    }
+    if (const auto* data = CFObject::As<CFDataObject>(object)) {
+        const auto& bytes = data->Bytes();
+        return PlistNode(plist_new_data(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
+    if (const auto* date = CFObject::As<CFDateObject>(object))
+        return PlistNode(plist_new_date(date->Seconds(), date->Microseconds()));
+    if (const auto* uid = CFObject::As<CFKeyedArchiverUIDObject>(object))
+        return PlistNode(plist_new_uid(uid->Get()));
+    return PlistNode();
+}
+
+}  // namespace
+
+CFRef PropertyListConverter::ToCF(plist_t node)
+{
+    return ToCF(node, 0);
+}
+
+PlistNode PropertyListConverter::ToPlist(const CFObject* object)
+{
+    return ToPlist(object, 0);
+}
+
+CFRef PropertyListConverter::ToCF(plist_t node, int depth)
+{
+    if (node == nullptr || depth > kMaxDepth)
+        return CFRef();
+    switch (plist_get_node_type(node)) {
+    case PLIST_ARRAY:
+        return ArrayToCF(node, depth);
+    case PLIST_DICT:
+        return DictionaryToCF(node, depth);
+    default:
+        return ScalarToCF(node);
+    }
+}
+
+CFRef PropertyListConverter::ArrayToCF(plist_t node, int depth)
+{
+    const uint32_t count = plist_array_get_size(node);
+    std::vector<CFRef> values;
+    values.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        CFRef value = ToCF(plist_array_get_item(node, i), depth + 1);
+        if (!value)
+            return CFRef();
+        values.push_back(std::move(value));
+    }
+    return CFRef(new CFArrayObject(std::move(values)));
+}
+
+CFRef PropertyListConverter::DictionaryToCF(plist_t node, int depth)
+{
+    std::vector<CFDictionaryObject::Entry> entries;
+    plist_dict_iter iterator = nullptr;
+    plist_dict_new_iter(node, &iterator);
+    const MallocPtr<void> iteratorOwner(iterator);
+    while (true) {
+        char* rawKey = nullptr;
+        plist_t item = nullptr;
+        plist_dict_next_item(node, iterator, &rawKey, &item);
+        const MallocPtr<char> key(rawKey);
+        if (!key)
+            break;
+        CFRef keyString(CFStringObject::Create(key.get()));
+        CFRef value = ToCF(item, depth + 1);
+        if (!keyString || !value)
+            return CFRef();
+        entries.emplace_back(std::move(keyString), std::move(value));
+    }
+    return CFRef(new CFDictionaryObject(std::move(entries)));
+}
+
+PlistNode PropertyListConverter::ToPlist(const CFObject* object, int depth)
+{
+    if (object == nullptr || depth > kMaxDepth)
+        return PlistNode();
+    switch (object->Kind()) {
+    case CFKind::Array:
+        return ArrayToPlist(object, depth);
+    case CFKind::Dictionary:
+        return DictionaryToPlist(object, depth);
+    default:
+        return ScalarToPlist(object);
+    }
+}
+
+PlistNode PropertyListConverter::ArrayToPlist(const CFObject* object, int depth)
+{
+    PlistNode array(plist_new_array());
+    for (const auto& value : CFObject::As<CFArrayObject>(object)->Values()) {
+        PlistNode item = ToPlist(value.Get(), depth + 1);
+        if (!item)
+            return PlistNode();
+        plist_array_append_item(array.get(), item.release());
+    }
+    return array;
+}
+
+PlistNode PropertyListConverter::DictionaryToPlist(const CFObject* object, int depth)
+{
+    PlistNode dictionary(plist_new_dict());
+    for (const auto& [key, value] : CFObject::As<CFDictionaryObject>(object)->Entries()) {
+        PlistNode item = ToPlist(value.Get(), depth + 1);
+        if (!item)
+            return PlistNode();
+        plist_dict_set_item(dictionary.get(), static_cast<const CFStringObject*>(key.Get())->Utf8().c_str(),
+                            item.release());
+    }
+    return dictionary;
+}
+
+}  // namespace StandIn

@@ -1,0 +1,70 @@
+#include "PlatformStandIns/MobileDevice/NotificationSubscription.h"
+
+namespace StandIn {
+
+NotificationSubscription::NotificationSubscription(std::filesystem::path devicesFolder, DeviceRegistry& deviceRegistry,
+                                                   AMDeviceNotificationCallback notify, void* notifyContext)
+    : folder(std::move(devicesFolder)), registry(deviceRegistry), callback(notify), context(notifyContext),
+      thread(&NotificationSubscription::Run, this)
+{
+}
+
+NotificationSubscription::~NotificationSubscription()
+{
+    {
+        const std::lock_guard guard(lock);
+        stopping = true;
+    }
+    wake.notify_all();
+    thread.join();
+}
+
+void NotificationSubscription::Run()
+{
+    std::unique_lock guard(lock);
+    while (!stopping) {
+        guard.unlock();
+        Poll();
+        guard.lock();
+        wake.wait_for(guard, kPollInterval, [this] { return stopping; });
+    }
+}
+
+std::map<std::string, SimulatedDevice*> NotificationSubscription::DevicesPresent()
+{
+    std::map<std::string, SimulatedDevice*> present;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code statError;
+        if (entry->is_directory(statError) && std::filesystem::is_regular_file(entry->path() / "device.plist", statError))
+            present.emplace(entry->path().filename().string(), registry.DeviceFor(entry->path()));
+    }
+    return present;
+}
+
+void NotificationSubscription::Poll()
+{
+    const auto present = DevicesPresent();
+    for (auto known = announced.begin(); known != announced.end();) {
+        const auto now = present.find(known->first);
+        if (now != present.end() && now->second == known->second) {
+            ++known;
+            continue;
+        }
+        known->second->MarkGone();
+        Announce(known->second, kAMDeviceRemoved);
+        known = announced.erase(known);
+    }
+    for (const auto& [name, device] : present) {
+        if (announced.emplace(name, device).second)
+            Announce(device, kAMDeviceArrived);
+    }
+}
+
+void NotificationSubscription::Announce(SimulatedDevice* device, uint32_t message)
+{
+    const AMDeviceNotificationRecord record{reinterpret_cast<AMDeviceRef>(device), message, 0};
+    callback(&record, context);
+}
+
+}  // namespace StandIn

@@ -1,0 +1,61 @@
+// Entry points of iTunesMobileDevice.dll that the engine binds but never calls: restore and
+// recovery modes, applications, backup sessions, secure and raw service connections, and
+// writing to the device's file system (the simulated file system is read-only).
+
+#include "PlatformStandIns/MobileDevice/MobileDeviceCodes.h"
+#include "PlatformStandIns/StandInUnsupported.h"
+
+namespace {
+constexpr uint32_t kUnsupported = StandIn::MobileDeviceCodes::kUnsupported;
+}
+
+STANDIN_UNSUPPORTED_CODE(AMDeviceEnterVozerado, kUnsupported)
+STANDIN_UNSUPPORTED_NULL(AMRestorableDeviceCopyDefaultRestoreOptions)
+STANDIN_UNSUPPORTED_CODE(AMRestorableDeviceRestore, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AMRestorePerformVozeradoModeRestore, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AMRestoreModeDeviceGetTypeID, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AMVozeradoModeDeviceGetTypeID, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AMDFUModeDeviceGetTypeID, kUnsupported)
+STANDIN_UNSUPPORTED_NULL(AMRestorableDeviceCopyRestoreModeDevice)
+STANDIN_UNSUPPORTED_NULL(AMRestorableDeviceCopyVozeradoModeDevice)
+STANDIN_UNSUPPORTED_NULL(AMRestorableDeviceCopyDFUModeDevice)
+STANDIN_UNSUPPORTED_CODE(AMRestorableDeviceGetProductType, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AMRestorableDeviceGetState, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AMRestorableDeviceGetECID, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AMRestorableDeviceRegisterForNotifications, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AMVozeradoModeDeviceSetAutoBoot, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AMVozeradoModeDeviceReboot, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AMDeviceStartHouseArrestService, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AFCDirectoryCreate, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AFCFileRefSetFileSize, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AFCFileRefTell, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AFCFileRefSeek, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AFCFlushData, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AFCFileRefWrite, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AFCFileRefUnlock, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AFCFileRefLock, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AFCRenamePath, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AFCRemovePath, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AMSBeginSync, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AMDeviceLookupApplications, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AMDPostNotification, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AMDeviceUninstallApplication, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AMDeviceInstallApplication, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AMDeviceRemoveApplicationArchive, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AMDeviceArchiveApplication, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AFCConnectionSetSecureContext, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AMDeviceSetWirelessBuddyFlags, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AMDeviceGetWirelessBuddyFlags, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AFCConnectionClose, kUnsupported)
+STANDIN_UNSUPPORTED_NULL(AMDServiceConnectionGetSecureIOContext)
+STANDIN_UNSUPPORTED_NULL(AMDServiceConnectionCreate)
+STANDIN_UNSUPPORTED_CODE(AMDServiceConnectionGetSocket, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AMDeviceSecureStartService, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AMDServiceConnectionReceive, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AMDServiceConnectionSend, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AMSCancelBackupRestore, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AMDServiceConnectionInvalidate, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AMDeviceGetConnectionID, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AMRestoreUnregisterForDeviceNotifications, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AMRestoreRegisterForDeviceNotifications, kUnsupported)
+STANDIN_UNSUPPORTED_CODE(AFCDeviceInfoOpen, kUnsupported)

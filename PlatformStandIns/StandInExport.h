@@ -1,0 +1,5 @@
+#pragma once
+
+// The project builds with hidden visibility; the stand-in libraries export exactly the entry
+// points that Apple's libraries offer, under their unmangled C names.
+#define STANDIN_EXPORT extern "C" __attribute__((visibility("default")))

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PlatformStandIns/CoreFoundation/CoreFoundationApi.h"
+#include "PlatformStandIns/PlistBytes.h"
+#include "PlatformStandIns/PlistNode.h"
+
+namespace {
+
+using StandIn::PlistNode;
+
+CFDataRef DataOf(const std::string& bytes)
+{
+    return CFDataCreate(nullptr, reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<CFIndex>(bytes.size()));
+}
+
+std::string TextOf(CFDataRef data)
+{
+    return std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(data)), static_cast<size_t>(CFDataGetLength(data)));
+}
+
+TEST(CoreFoundationTest, ObjectsLiveUntilTheirLastReleaseAndConstantStringsForever)
+{
+    ASSERT_EQ(StandInCFLiveObjectCount(), 0);
+    const int64_t number = 42;
+    const CFTypeRef objects[] = {CFStringCreateWithCString(nullptr, "text", kCFStringEncodingUTF8),
+                                 CFNumberCreate(nullptr, kCFNumberLongLongType, &number),
+                                 CFDataCreate(nullptr, reinterpret_cast<const uint8_t*>("abc"), 3)};
+    for (const CFTypeRef object : objects) {
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(CFRetain(object), object);
+    }
+    EXPECT_EQ(StandInCFLiveObjectCount(), 3);
+    for (const CFTypeRef object : objects)
+        CFRelease(object);
+    EXPECT_EQ(StandInCFLiveObjectCount(), 3);
+    for (const CFTypeRef object : objects)
+        CFRelease(object);
+    EXPECT_EQ(StandInCFLiveObjectCount(), 0);
+
+    const CFStringRef key = __CFStringMakeConstantString("DeviceName");
+    EXPECT_EQ(__CFStringMakeConstantString("DeviceName"), key);
+    CFRelease(key);
+    CFRelease(key);
+    EXPECT_EQ(CFStringGetLength(key), 10);
+    EXPECT_EQ(StandInCFLiveObjectCount(), 0);
+}
+
+struct StringCase {
+    const char* utf8;
+    CFIndex utf16Length;
+    bool ascii;
+};
+
+TEST(CoreFoundationTest, StringsCountUtf16UnitsAndConvertOnlyWhenTheyFit)
+{
+    const StringCase cases[] = {{"", 0, true}, {"iPad4,1", 7, true}, {"Grüße", 5, false}, {"x\xF0\x9F\x93\xB7", 3, false}};
+    for (const auto& c : cases) {
+        const CFStringRef string = CFStringCreateWithCString(nullptr, c.utf8, kCFStringEncodingUTF8);
+        ASSERT_NE(string, nullptr) << c.utf8;
+        EXPECT_EQ(CFStringGetLength(string), c.utf16Length) << c.utf8;
+        const CFIndex room = CFStringGetMaximumSizeForEncoding(c.utf16Length + 1, kCFStringEncodingUTF8);
+        const CFIndex needed = static_cast<CFIndex>(std::string(c.utf8).size()) + 1;
+        EXPECT_GE(room, needed) << c.utf8;
+
+        std::vector<char> buffer(static_cast<size_t>(room));
+        ASSERT_TRUE(CFStringGetCString(string, buffer.data(), needed, kCFStringEncodingUTF8)) << c.utf8;
+        EXPECT_STREQ(buffer.data(), c.utf8);
+        EXPECT_FALSE(CFStringGetCString(string, buffer.data(), needed - 1, kCFStringEncodingUTF8)) << c.utf8;
+        EXPECT_EQ(CFStringGetCString(string, buffer.data(), c.utf16Length + 1, kCFStringEncodingASCII), c.ascii)
+            << c.utf8;
+        CFRelease(string);
+    }
+    EXPECT_EQ(CFStringCreateWithCString(nullptr, "bad \xC3(", kCFStringEncodingUTF8), nullptr);
+    EXPECT_EQ(CFStringCreateWithCString(nullptr, "Grüße", kCFStringEncodingASCII), nullptr);
+    EXPECT_EQ(StandInCFLiveObjectCount(), 0);
+}
+
+TEST(CoreFoundationTest, NumbersGiveTheirValueAsLongLong)
+{
+    const int64_t values[] = {0, -3600, 1234567890123, INT64_MIN};
+    for (const int64_t value : values) {
+        const CFNumberRef number = CFNumberCreate(nullptr, kCFNumberLongLongType, &value);
+        int64_t read = 1;
+        EXPECT_TRUE(CFNumberGetValue(number, kCFNumberLongLongType, &read));
+        EXPECT_EQ(read, value);
+        CFRelease(number);
+    }
+}
+
+// A tree with every property-list type, the UIDs of a keyed archive among them.
+PlistNode SampleTree()
+{
+    PlistNode root(plist_new_dict());
+    plist_dict_set_item(root.get(), "name", plist_new_string("IMG_0001.JPG"));
+    plist_dict_set_item(root.get(), "size", plist_new_uint(5000000000));
+    plist_dict_set_item(root.get(), "offset", plist_new_uint(static_cast<uint64_t>(-3600)));
+    plist_dict_set_item(root.get(), "ratio", plist_new_real(0.75));
+    plist_dict_set_item(root.get(), "deleted", plist_new_bool(1));
+    plist_dict_set_item(root.get(), "hidden", plist_new_bool(0));
+    plist_dict_set_item(root.get(), "bytes", plist_new_data("\x00\x01\xFF", 3));
+    plist_dict_set_item(root.get(), "taken", plist_new_date(500000000, 250000));
+    plist_t objects = plist_new_array();
+    plist_array_append_item(objects, plist_new_string("$null"));
+    plist_array_append_item(objects, plist_new_uid(3));
+    plist_t nested = plist_new_dict();
+    plist_dict_set_item(nested, "LastModified", plist_new_uint(1500000000));
+    plist_array_append_item(objects, nested);
+    plist_dict_set_item(root.get(), "$objects", objects);
+    return root;
+}
+
+TEST(CoreFoundationTest, BinaryPropertyListsComeBackAsTheSameXml)
+{
+    const PlistNode tree = SampleTree();
+    const CFDataRef data = DataOf(StandIn::PlistToBinary(tree.get()));
+
+    CFPropertyListFormat format = 0;
+    CFErrorRef error = reinterpret_cast<CFErrorRef>(&format);
+    const CFPropertyListRef list = CFPropertyListCreateWithData(nullptr, data, 0, &format, &error);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(format, kCFPropertyListBinaryFormat_v1_0);
+    EXPECT_EQ(error, nullptr);
+
+    const auto* name = CFDictionaryGetValue(static_cast<CFDictionaryRef>(list), __CFStringMakeConstantString("name"));
+    EXPECT_EQ(CFStringGetLength(static_cast<CFStringRef>(name)), 12);
+    const auto* objects = CFDictionaryGetValue(static_cast<CFDictionaryRef>(list), __CFStringMakeConstantString("$objects"));
+    EXPECT_EQ(CFArrayGetCount(static_cast<CFArrayRef>(objects)), 3);
+
+    const CFDataRef xml = CFPropertyListCreateXMLData(nullptr, list);
+    ASSERT_NE(xml, nullptr);
+    EXPECT_EQ(TextOf(xml), StandIn::PlistToXml(tree.get()));
+
+    // And the XML reads back into the same tree.
+    const CFPropertyListRef again = CFPropertyListCreateWithData(nullptr, xml, 0, &format, nullptr);
+    EXPECT_EQ(format, kCFPropertyListXMLFormat_v1_0);
+    const CFDataRef xmlAgain = CFPropertyListCreateXMLData(nullptr, again);
+    EXPECT_EQ(TextOf(xmlAgain), TextOf(xml));
+
+    for (const CFTypeRef object : {static_cast<CFTypeRef>(data), list, static_cast<CFTypeRef>(xml), again,
+                                   static_cast<CFTypeRef>(xmlAgain)})
+        CFRelease(object);
+    EXPECT_EQ(StandInCFLiveObjectCount(), 0);
+}
+
+TEST(CoreFoundationTest, BytesThatAreNoPropertyListGiveNull)
+{
+    for (const std::string& bytes : {std::string("not a plist"), std::string("bplist00\xFF\xFF", 10), std::string()}) {
+        const CFDataRef data = DataOf(bytes);
+        EXPECT_EQ(CFPropertyListCreateWithData(nullptr, data, 0, nullptr, nullptr), nullptr);
+        CFRelease(data);
+    }
+    EXPECT_EQ(StandInCFLiveObjectCount(), 0);
+}
+
+}  // namespace
