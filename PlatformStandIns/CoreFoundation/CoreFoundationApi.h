@@ -14,6 +14,7 @@ using Boolean = unsigned char;
 using CFStringEncoding = uint32_t;
 using CFNumberType = CFIndex;
 using CFOptionFlags = unsigned long;
+using CFTypeID = unsigned long;
 using CFPropertyListFormat = CFIndex;
 using CFAllocatorRef = const void*;
 using CFPropertyListRef = CFTypeRef;
@@ -53,6 +54,11 @@ constexpr CFPropertyListFormat kCFPropertyListBinaryFormat_v1_0 = 200;
 // Objects.
 STANDIN_EXPORT CFTypeRef CFRetain(CFTypeRef object);
 STANDIN_EXPORT void CFRelease(CFTypeRef object);
+// The type of an object, to compare with the type identifiers of the kinds.
+STANDIN_EXPORT CFTypeID CFGetTypeID(CFTypeRef object);
+STANDIN_EXPORT CFTypeID CFStringGetTypeID();
+STANDIN_EXPORT CFTypeID CFNumberGetTypeID();
+STANDIN_EXPORT CFTypeID CFBooleanGetTypeID();
 
 // Strings (UTF-8 inside; lengths and indexes count UTF-16 units).
 STANDIN_EXPORT CFStringRef __CFStringMakeConstantString(const char* text);

@@ -1,4 +1,4 @@
-// Reference counting of every object of the CoreFoundation stand-in.
+// Reference counting and type identifiers of every object of the CoreFoundation stand-in.
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +30,26 @@ STANDIN_EXPORT void CFRelease(CFTypeRef object)
         NullObject(__func__);
     static_cast<const StandIn::CFObject*>(object)->Release();
 }
+
+namespace {
+
+CFTypeID TypeIdOf(StandIn::CFKind kind)
+{
+    return static_cast<CFTypeID>(kind) + 1;
+}
+
+}  // namespace
+
+STANDIN_EXPORT CFTypeID CFGetTypeID(CFTypeRef object)
+{
+    if (object == nullptr)
+        NullObject(__func__);
+    return TypeIdOf(static_cast<const StandIn::CFObject*>(object)->Kind());
+}
+
+STANDIN_EXPORT CFTypeID CFStringGetTypeID() { return TypeIdOf(StandIn::CFKind::String); }
+STANDIN_EXPORT CFTypeID CFNumberGetTypeID() { return TypeIdOf(StandIn::CFKind::Number); }
+STANDIN_EXPORT CFTypeID CFBooleanGetTypeID() { return TypeIdOf(StandIn::CFKind::Boolean); }
 
 STANDIN_EXPORT long StandInCFLiveObjectCount()
 {

@@ -114,7 +114,7 @@ STANDIN_EXPORT uint32_t AFCKeyValueClose(AFCKeyValueRef info)
 }
 
 // Only reading (mode 1) is offered.
-STANDIN_EXPORT uint32_t AFCFileRefOpen(AFCConnectionRef connection, const char* path, uint32_t mode, AFCFileRef* file)
+STANDIN_EXPORT uint32_t AFCFileRefOpen(AFCConnectionRef connection, const char* path, uint64_t mode, AFCFileRef* file)
 {
     if (mode != kAFCFileModeRead)
         return Codes::kAfcUnsupportedMode;

@@ -78,7 +78,7 @@ STANDIN_EXPORT uint32_t AFCDirectoryClose(AFCConnectionRef connection, AFCDirect
 STANDIN_EXPORT uint32_t AFCFileInfoOpen(AFCConnectionRef connection, const char* path, AFCKeyValueRef* info);
 STANDIN_EXPORT uint32_t AFCKeyValueRead(AFCKeyValueRef info, char** key, char** value);
 STANDIN_EXPORT uint32_t AFCKeyValueClose(AFCKeyValueRef info);
-STANDIN_EXPORT uint32_t AFCFileRefOpen(AFCConnectionRef connection, const char* path, uint32_t mode,
+STANDIN_EXPORT uint32_t AFCFileRefOpen(AFCConnectionRef connection, const char* path, uint64_t mode,
                                        AFCFileRef* file);
 STANDIN_EXPORT uint32_t AFCFileRefRead(AFCConnectionRef connection, AFCFileRef file, void* buffer, uint64_t* count);
 STANDIN_EXPORT uint32_t AFCFileRefClose(AFCConnectionRef connection, AFCFileRef file);

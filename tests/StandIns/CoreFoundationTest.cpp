@@ -90,6 +90,23 @@ TEST(CoreFoundationTest, NumbersGiveTheirValueAsLongLong)
     }
 }
 
+TEST(CoreFoundationTest, EachObjectTellsItsKindByTypeIdentifier)
+{
+    const int64_t value = 7;
+    const CFTypeRef text = CFStringCreateWithCString(nullptr, "text", kCFStringEncodingUTF8);
+    const CFTypeRef number = CFNumberCreate(nullptr, kCFNumberLongLongType, &value);
+    const CFTypeRef data = CFDataCreate(nullptr, reinterpret_cast<const uint8_t*>("abc"), 3);
+    EXPECT_EQ(CFGetTypeID(text), CFStringGetTypeID());
+    EXPECT_EQ(CFGetTypeID(__CFStringMakeConstantString("constant")), CFStringGetTypeID());
+    EXPECT_EQ(CFGetTypeID(number), CFNumberGetTypeID());
+    EXPECT_NE(CFStringGetTypeID(), CFNumberGetTypeID());
+    EXPECT_NE(CFGetTypeID(data), CFStringGetTypeID());
+    EXPECT_NE(CFGetTypeID(data), CFNumberGetTypeID());
+    EXPECT_NE(CFGetTypeID(data), CFBooleanGetTypeID());
+    for (const CFTypeRef object : {text, number, data})
+        CFRelease(object);
+}
+
 // A tree with every property-list type, the UIDs of a keyed archive among them.
 PlistNode SampleTree()
 {

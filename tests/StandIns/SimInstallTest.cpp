@@ -26,6 +26,7 @@ TEST(SimInstallTest, RegistryNamesTheInstallFoldersTheLibrariesAndAMusicFolder)
     EXPECT_TRUE(fs::is_regular_file(install.InstallDir(SimInstall::kAppSupportKey) + "CoreFoundation.dll"));
     EXPECT_TRUE(fs::is_regular_file(install.InstallDir(SimInstall::kMobileDeviceKey) + "iTunesMobileDevice.dll"));
     EXPECT_TRUE(fs::is_regular_file(install.InstallDir(SimInstall::kMobileDeviceKey) + "AirTrafficHost.dll"));
+    EXPECT_TRUE(fs::is_regular_file(install.InstallDir(SimInstall::kMobileDeviceKey) + "AppleMobileBackup.exe"));
     EXPECT_TRUE(fs::is_empty(install.DevicesFolder()));
 
     // The music folder is the documents folder with its first "Documents" replaced.

@@ -1,0 +1,95 @@
+// How the backup worker takes the tool's messages.
+#include "Corvane/Operation/Apple/Backup/AppleMobileBackup.h"
+
+#include <plist/plist.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace Corvane {
+
+namespace {
+
+struct PlistFree {
+    void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
+};
+using PlistOwner = std::unique_ptr<void, PlistFree>;
+
+// Only XML property lists are taken: anything else (binary lists included) gives nothing.
+PlistOwner ParseXmlDictionary(const std::string& message)
+{
+    plist_t root = nullptr;
+    plist_from_xml(message.data(), static_cast<std::uint32_t>(message.size()), &root);
+    PlistOwner owner(root);
+    if (!root || plist_get_node_type(root) != PLIST_DICT || plist_dict_get_size(root) == 0) {
+        return nullptr;
+    }
+    return owner;
+}
+
+// The low 32 bits of an integer value; 0 for a value of another type.
+std::int32_t PercentValue(plist_t node)
+{
+    if (plist_get_node_type(node) != PLIST_UINT) {
+        return 0;
+    }
+    std::uint64_t value = 0;
+    plist_get_uint_val(node, &value);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+
+std::string StringValue(plist_t node)
+{
+    if (plist_get_node_type(node) != PLIST_STRING) {
+        return {};
+    }
+    char* value = nullptr;
+    plist_get_string_val(node, &value);
+    const std::unique_ptr<char, decltype(&std::free)> owner(value, &std::free);
+    return value != nullptr ? std::string(value) : std::string();
+}
+
+template <typename Slot>
+Slot LoadSlot(Slot& slot)
+{
+    return std::atomic_ref<Slot>(slot).load();
+}
+
+} // namespace
+
+bool AppleMobileBackup::HandlePipeMessage(ThreadCtx& ctx, const std::string& message) const
+{
+    // The length is bounded by the pipe, far below what the parser's 32-bit length can hold.
+    if (message.size() > NamedPipe::kMaxMessageLength) {
+        return false;
+    }
+    const PlistOwner root = ParseXmlDictionary(message);
+    if (!root) {
+        return false;
+    }
+    if (const plist_t percent = plist_dict_get_item(root.get(), "AMSBackupPercentageKey")) {
+        const auto showProgress = LoadSlot(callbacks_.pfnShowProgress);
+        if (showProgress == nullptr) {
+            return false;
+        }
+        GuiCallback::GUI_RESULT answer = GuiCallback::GUI_RESULT_CONTINUE;
+        showProgress(GuiCallback::SHOW_PROGRESS_BACKUP, PercentValue(percent), &answer);
+        if (answer != GuiCallback::GUI_RESULT_CONTINUE) {
+            ctx.result = EventCallback::OPERATION_CANCELLED;
+            return false;
+        }
+        return true;
+    }
+    if (const plist_t error = plist_dict_get_item(root.get(), "errorCode")) {
+        const std::string text = StringValue(error);
+        if (const auto showMessage = LoadSlot(callbacks_.pfnShowModelMsgBox)) {
+            showMessage(GuiCallback::SHOW_MSGBOX_ERROR, text.c_str(), nullptr);
+        }
+        ctx.result = EventCallback::OPERATION_FAILED;
+        return false;
+    }
+    // Any other dictionary is the tool's closing message.
+    return false;
+}
+
+} // namespace Corvane

@@ -1,0 +1,128 @@
+#include "PlatformStandIns/BackupTool/BackupToolSession.h"
+
+#include "PlatformStandIns/BackupTool/BackupToolRequest.h"
+#include "PlatformStandIns/BackupWriter/BackupWriter.h"
+#include "PlatformStandIns/BackupWriter/PlistHandle.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <thread>
+
+namespace Corvane::StandIns {
+
+namespace {
+
+// The tool ended on its own at a device's request, without a closing message.
+constexpr int kDiedOnPurpose = 3;
+
+std::string ToXml(plist_t node)
+{
+    char* raw = nullptr;
+    std::uint32_t length = 0;
+    plist_to_xml(node, &raw, &length);
+    const std::unique_ptr<char, decltype(&std::free)> owner(raw, &std::free);
+    return raw != nullptr ? std::string(raw, length) : std::string();
+}
+
+} // namespace
+
+int BackupToolSession::Run()
+{
+    const auto message = pipe_.ReadMessage();
+    if (message.status != NamedPipe::ReadStatus::Message) {
+        std::cerr << "AppleMobileBackup: no request on the pipe\n";
+        return 1;
+    }
+    const auto request = ParseBackupToolRequest(message.text);
+    if (!request) {
+        SendError("unknown request");
+        WaitForCloseAndExit();
+    }
+    const auto device = FindSimulatedDevice(devicesDir_, request->udid);
+    if (!device) {
+        SendError("no device " + request->udid);
+        WaitForCloseAndExit();
+    }
+    knobs_ = device->knobs;
+    if (knobs_.errorCode) {
+        SendError(*knobs_.errorCode);
+    } else if (request->kind == BackupToolRequest::Kind::Restore) {
+        SendError("restoring a simulated device is not supported");
+    } else {
+        Backup(*device, request->rootDirectory);
+    }
+    WaitForCloseAndExit();
+}
+
+void BackupToolSession::Backup(const SimulatedDeviceFolder& device, const std::string& rootDirectory)
+{
+    BackupWriter writer([this](int percent) { ReportProgress(percent); });
+    const auto result = writer.Write({device.folder, rootDirectory, device.productVersion});
+    if (!result.Ok()) {
+        SendError(result.message);
+        return;
+    }
+    if (knobs_.oversizedReply) {
+        SendOversized();
+    }
+    PlistHandle closing(plist_new_dict());
+    SetString(closing.get(), "AMSBackupResultKey", "Completed");
+    Send(closing.get());
+}
+
+void BackupToolSession::ReportProgress(int percent)
+{
+    if (knobs_.dieAtPercent && percent >= *knobs_.dieAtPercent) {
+        std::_Exit(kDiedOnPurpose);
+    }
+    if (knobs_.stallAtPercent && percent >= *knobs_.stallAtPercent) {
+        WaitForCloseAndExit();
+    }
+    PlistHandle progress(plist_new_dict());
+    SetItem(progress.get(), "AMSBackupPercentageKey", PlistHandle(plist_new_uint(static_cast<std::uint64_t>(percent))));
+    Send(progress.get());
+    std::this_thread::sleep_for(std::chrono::milliseconds(knobs_.stepMillis));
+}
+
+void BackupToolSession::Send(plist_t dict)
+{
+    std::string body;
+    if (knobs_.binaryReply) {
+        const auto binary = ToBinaryPlist(dict);
+        body.assign(binary.begin(), binary.end());
+    } else {
+        body = ToXml(dict);
+    }
+    if (!pipe_.WriteMessage(body)) {
+        std::exit(0);
+    }
+}
+
+void BackupToolSession::SendError(const std::string& text)
+{
+    PlistHandle error(plist_new_dict());
+    SetString(error.get(), "errorCode", text);
+    Send(error.get());
+}
+
+void BackupToolSession::SendOversized()
+{
+    // A well-formed property list, padded with blanks: only its length makes it unacceptable.
+    PlistHandle padded(plist_new_dict());
+    SetString(padded.get(), "AMSBackupPaddingKey", "");
+    std::string body = ToXml(padded.get());
+    body.resize(NamedPipe::kMaxMessageLength + 1, ' ');
+    if (!pipe_.WriteMessage(body)) {
+        std::exit(0);
+    }
+}
+
+void BackupToolSession::WaitForCloseAndExit()
+{
+    while (pipe_.ReadMessage().status != NamedPipe::ReadStatus::Closed) {
+    }
+    std::exit(0);
+}
+
+} // namespace Corvane::StandIns
