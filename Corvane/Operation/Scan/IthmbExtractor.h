@@ -23,6 +23,11 @@ public:
     // bitmaps are then recorded without a name and with the frame size.
     IthmbExtractor(MobileDevice* device, std::u16string outDir, Results* results, MediaInfoReader* mediaInfo);
 
+    // Copies the first file of the device's thumbnail folder whose path holds a table entry's
+    // name (letter case ignored) into outDir and takes that entry. False when the folder cannot
+    // be listed or holds no such file; true once a file was found, whether the copy succeeded
+    // or not.
+    bool FetchIthmbFile();
     // Takes the table entry whose frames the cache files in outDir hold.
     void SelectEntry(const IthmbTableEntry& entry);
 

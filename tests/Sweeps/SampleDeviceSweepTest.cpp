@@ -1,0 +1,271 @@
+// The photo scan of the sample device with the device sweep, the way the engine reaches a device:
+// Apple's libraries (the stand-ins) bound from a simulated installation, the device attached, its
+// backup written by the backup tool's stand-in. Binding changes the process's folder and PATH;
+// CTest runs each test in a process of its own.
+#include "Corvane/Common/LocalFolders.h"
+#include "Corvane/Common/PathHelpers.h"
+#include "Corvane/Common/TextConvert.h"
+#include "Corvane/Common/TextHelpers.h"
+#include "Corvane/Device/Apple/AppleDevice.h"
+#include "Corvane/Device/Apple/iTunesIntf/AppleApi.h"
+#include "Corvane/Device/Apple/iTunesIntf/AppleDllApis.h"
+#include "Corvane/Operation/Scan/MediaInfoReader.h"
+#include "Corvane/Operation/Scan/Records/RI_Photo.h"
+#include "Corvane/Operation/Scan/ScanPhotos.h"
+#include "Corvane/Operation/Scan/WorkFolders.h"
+#include "PlatformStandIns/BackupWriter/BackupWriter.h"
+#include "PlatformStandIns/SampleDevice/SampleDeviceMaker.h"
+#include "PlatformStandIns/SampleDevice/SampleExtraFiles.h"
+#include "tests/Common/TestFiles.h"
+
+#include <gtest/gtest.h>
+#include <plist/plist.h>
+
+#include <QImage>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
+#include <unistd.h>
+
+namespace Corvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The first device the library announces, handed from the library's thread to the test.
+class FirstArrival {
+public:
+    static void Callback(const AMDeviceNotificationInfo* info, void* context)
+    {
+        auto* self = static_cast<FirstArrival*>(context);
+        const std::lock_guard guard(self->lock_);
+        if (info->message == kAMDeviceArrived && self->device_ == nullptr) {
+            self->device_ = info->device;
+        }
+        self->arrived_.notify_all();
+    }
+
+    AMDeviceRef Wait()
+    {
+        std::unique_lock guard(lock_);
+        arrived_.wait_for(guard, std::chrono::seconds(10), [&] { return device_ != nullptr; });
+        return device_;
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable arrived_;
+    AMDeviceRef device_ = nullptr;
+};
+
+// The sample device under an identifier of this process, so that parallel tests never share a
+// backup or work folder.
+void SetUdid(const fs::path& devicePlist, const std::string& udid)
+{
+    const std::string text = ReadFileBytes(devicePlist);
+    plist_t root = nullptr;
+    plist_from_memory(text.data(), static_cast<std::uint32_t>(text.size()), &root);
+    ASSERT_NE(root, nullptr);
+    plist_dict_set_item(root, "UDID", plist_new_string(udid.c_str()));
+    plist_t general = plist_dict_get_item(plist_dict_get_item(root, "Values"), "");
+    plist_dict_set_item(general, "SerialNumber", plist_new_string(("SWEEP" + udid).c_str()));
+    char* xml = nullptr;
+    std::uint32_t length = 0;
+    plist_to_xml(root, &xml, &length);
+    std::ofstream(devicePlist, std::ios::binary | std::ios::trunc).write(xml, length);
+    free(xml);
+    plist_free(root);
+}
+
+bool OpensAsPicture(const std::u16string& path)
+{
+    return !path.empty() && !QImage(QString::fromStdString(ToSystemPath(path))).isNull();
+}
+
+const RI_Photo& AsPhoto(const std::unique_ptr<VozeradoInfoBase>& record)
+{
+    return dynamic_cast<const RI_Photo&>(*record);
+}
+
+class SampleDeviceSweepTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const fs::path install = temp.Path() / "install";
+        const std::string command = std::string("'") + MAKE_SIM_INSTALL + "' --libs '" + STANDINS_DIR + "' '" +
+                                    install.string() + "' >/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        ASSERT_EQ(setenv("CORVANE_REGISTRY", (install / "registry.reg").c_str(), 1), 0);
+
+        const fs::path staging = temp.Path() / "sample";
+        StandIns::SampleDeviceMaker::Make(staging);
+        ASSERT_NO_FATAL_FAILURE(SetUdid(staging / "device.plist", udid));
+        deviceDir = install / "Program Files/Common Files/Apple/Mobile Device Support/Devices/sample";
+        fs::rename(staging, deviceDir);
+
+        ASSERT_TRUE(LoadAppleDllApis());
+        ASSERT_EQ(AppleApi.AMDeviceNotificationSubscribe(&FirstArrival::Callback, 0, 0, &arrivals, &subscription), 0);
+        const AMDeviceRef amDevice = arrivals.Wait();
+        ASSERT_NE(amDevice, nullptr);
+        device = new AppleDevice(amDevice);
+        ASSERT_TRUE(device->Attach(nullptr));
+        const StandIns::BackupWriteResult written =
+            StandIns::BackupWriter().Write({deviceDir, fs::path(ToSystemPath(GetBackupRootDir())), "14.4"});
+        ASSERT_TRUE(written.Ok()) << written.message;
+        MediaInfoReader::CreateEngineReader();
+    }
+
+    void TearDown() override
+    {
+        MediaInfoReader::FreeEngineReader();
+        std::error_code error;
+        if (device != nullptr) {
+            fs::remove_all(ToSystemPath(GetDeviceTempDir(*device)), error);
+            device->Release();
+        }
+        if (subscription != nullptr) {
+            AppleApi.AMDeviceNotificationUnsubscribe(subscription);
+        }
+        UnloadAppleDllApis();
+        fs::remove_all(fs::path(ToSystemPath(GetBackupRootDir())) / udid, error);
+    }
+
+    // The records of a photo scan with the device sweep, by device path.
+    std::multimap<std::u16string, const RI_Photo*> Scan()
+    {
+        Flags_32Bits flags;
+        flags.Set(SCAN_FLAG_DEVICE_SWEEP);
+        EXPECT_TRUE(scanner.Scan(flags, device));
+        std::multimap<std::u16string, const RI_Photo*> byPath;
+        for (const auto& record : scanner.results) {
+            byPath.emplace(record->DevPath, &AsPhoto(record));
+        }
+        return byPath;
+    }
+
+    fs::path DeviceFile(const std::u16string& devPath) const { return deviceDir / "Media" / WideToUtf8(devPath).substr(1); }
+
+    TempFolder temp;
+    std::string udid = "5ee0" + std::to_string(getpid()) + "5eeb";
+    fs::path deviceDir;
+    FirstArrival arrivals;
+    AMDeviceNotificationRef subscription = nullptr;
+    AppleDevice* device = nullptr;
+    ScanPhotos scanner;
+};
+
+TEST_F(SampleDeviceSweepTest, FindsWhatTheLibraryNoLongerLists)
+{
+    const auto records = Scan();
+    const std::u16string otherPhotos = GetDeviceTempDir(*device) + u"OtherPhotos/";
+
+    // Files in the camera folders that the library does not name come back as deleted, each
+    // with its own copy; the unlisted video is copied without a record; a synced copy of a
+    // listed name and the camera's private folder are left alone.
+    for (const std::u16string path : {u"/DCIM/100APPLE/IMG_0007.JPG", u"/DCIM/101APPLE/IMG_0008.PNG",
+                                      u"/PhotoData/Metadata/DCIM/100APPLE/IMG_0010.JPG"}) {
+        SCOPED_TRACE(WideToUtf8(path));
+        ASSERT_EQ(records.count(path), 1u);
+        const RI_Photo& record = *records.find(path)->second;
+        EXPECT_EQ(record.Kind, RI_KIND_SAVED_TYPE_256);
+        EXPECT_EQ(record.Flags.bits, 0x1u);
+        EXPECT_EQ(record.DevFileName, GetFileNameW(path));
+        EXPECT_EQ(GetDirPartW(record.PathFile), otherPhotos);
+        EXPECT_EQ(ReadFileBytes(ToSystemPath(record.PathFile)), ReadFileBytes(DeviceFile(path)));
+        EXPECT_EQ(record.Size, static_cast<std::int32_t>(fs::file_size(DeviceFile(path))));
+    }
+    EXPECT_EQ(records.count(u"/DCIM/101APPLE/IMG_0009.MOV"), 0u);
+    EXPECT_TRUE(fs::exists(ToSystemPath(otherPhotos + u"IMG_0009.MOV")));
+    EXPECT_EQ(records.count(u"/PhotoData/Sync/100SYNCD/IMG_0001.JPG"), 0u);
+    EXPECT_EQ(records.count(u"/DCIM/100APPLE/.MISC/IMG_0011.JPG"), 0u);
+
+    // Artwork is taken whole, extension or not; a file that shares the deleted photo's name gets
+    // a copy of its own.
+    const auto artwork = records.find(u"/iTunes_Control/iTunes/Artwork/Originals/3f/IMG_0007.JPG");
+    ASSERT_NE(artwork, records.end());
+    EXPECT_EQ(artwork->second->Kind, RI_KIND_OTHER);
+    EXPECT_EQ(artwork->second->PathFile, otherPhotos + u"IMG_0007 (2).JPG");
+    EXPECT_EQ(ReadFileBytes(ToSystemPath(artwork->second->PathFile)), ReadFileBytes(DeviceFile(artwork->first)));
+    EXPECT_EQ(records.count(u"/iTunes_Control/iTunes/Artwork/Originals/0a/0a1b2c3d4e5f6071"), 1u);
+
+    // Purchases: media only; the video gets a still picture.
+    EXPECT_EQ(records.count(u"/Purchases/Cover.jpg"), 1u);
+    EXPECT_EQ(records.count(u"/Purchases/Receipt.plist"), 0u);
+    const auto trailer = records.find(u"/Purchases/Trailer.m4v");
+    ASSERT_NE(trailer, records.end());
+    EXPECT_EQ(trailer->second->Flags.bits, 0x4u);
+    EXPECT_EQ(GetDirPartW(trailer->second->ThumbPathFile), otherPhotos);
+    EXPECT_TRUE(EndsWithNoCaseW(trailer->second->ThumbPathFile, u"_VideoThumb.jpg"));
+    EXPECT_TRUE(OpensAsPicture(trailer->second->ThumbPathFile));
+
+    // The backup's media files that no record uses: where they lie in the backup.
+    for (const std::u16string path : {u"Library/SMS/Attachments/0c/IMG_2001.JPG", u"Documents/clip.mp4",
+                                      u"Media/DCIM/100APPLE/IMG_0007.JPG"}) {
+        SCOPED_TRACE(WideToUtf8(path));
+        ASSERT_EQ(records.count(path), 1u);
+        const RI_Photo& record = *records.find(path)->second;
+        EXPECT_EQ(record.Kind, RI_KIND_OTHER);
+        EXPECT_EQ(GetDirPartW(GetDirPartW(record.PathFile).substr(0, GetDirPartW(record.PathFile).size() - 1)),
+                  GetBackupRootDir() + Utf8ToWide(udid) + u"/");
+    }
+    EXPECT_TRUE(records.find(u"Documents/clip.mp4")->second->Flags.Test(RI_FLAG_VIDEO));
+    EXPECT_TRUE(OpensAsPicture(records.find(u"Documents/clip.mp4")->second->ThumbPathFile));
+    // Files the library records already show are not recorded twice.
+    EXPECT_EQ(records.count(u"Media/DCIM/100APPLE/IMG_0001.JPG"), 0u);
+    EXPECT_EQ(records.count(u"Media/PhotoData/Thumbnails/V2/DCIM/100APPLE/IMG_0001.JPG/5005.JPG"), 0u);
+
+    // No two records of copies share a local file.
+    std::set<std::u16string> copies;
+    for (const auto& [path, record] : records) {
+        if (GetDirPartW(record->PathFile) == otherPhotos) {
+            EXPECT_TRUE(copies.insert(record->PathFile).second) << WideToUtf8(record->PathFile);
+        }
+    }
+}
+
+// What the program shows as recovered: library records, deleted library records, deleted device
+// files and deleted cache frames, each with a local file that opens as a picture, or a video
+// with a thumbnail that does.
+TEST_F(SampleDeviceSweepTest, EveryRecordHasALocalPicture)
+{
+    const auto records = Scan();
+    std::map<std::string, int> seen;
+    for (const auto& [path, record] : records) {
+        SCOPED_TRACE(WideToUtf8(record->PathFile));
+        if (record->Flags.Test(RI_FLAG_VIDEO)) {
+            EXPECT_TRUE(fs::is_regular_file(ToSystemPath(record->PathFile)));
+            EXPECT_TRUE(OpensAsPicture(record->ThumbPathFile));
+        } else {
+            EXPECT_TRUE(OpensAsPicture(record->PathFile));
+        }
+        const bool deleted = record->Flags.Test(RI_FLAG_DELETED);
+        switch (record->Kind) {
+        case RI_KIND_ITHMB_FRAME:
+            ++seen["cache frame"];
+            EXPECT_TRUE(deleted);
+            break;
+        case RI_KIND_OTHER:
+            ++seen["other"];
+            break;
+        default:
+            ++seen[!path.starts_with(u"/DCIM/100APPLE/IMG_000") || path == u"/DCIM/100APPLE/IMG_0007.JPG"
+                       ? "deleted device file"
+                       : deleted ? "deleted library record" : "library record"];
+        }
+    }
+    const auto frames = StandIns::SampleThumbnailCacheFrames();
+    EXPECT_EQ(seen["cache frame"], std::count_if(frames.begin(), frames.end(), [](const char* f) { return f != nullptr; }));
+    EXPECT_EQ(seen["library record"], 3);
+    EXPECT_EQ(seen["deleted library record"], 3);
+    EXPECT_EQ(seen["deleted device file"], 3);
+    EXPECT_GT(seen["other"], 0);
+}
+
+} // namespace
+} // namespace Corvane
