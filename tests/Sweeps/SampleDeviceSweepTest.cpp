@@ -267,5 +267,21 @@ TEST_F(SampleDeviceSweepTest, EveryRecordHasALocalPicture)
     EXPECT_GT(seen["other"], 0);
 }
 
+// Cache files are known by name whatever the letter case the device writes it in.
+TEST_F(SampleDeviceSweepTest, CacheFileNamedInCapitalsIsExtracted)
+{
+    const fs::path thumbnails = deviceDir / "Media/PhotoData/Thumbnails";
+    fs::rename(thumbnails / "3319.ithmb", thumbnails / "3319.ITHMB");
+
+    const auto records = Scan();
+
+    const auto frames = StandIns::SampleThumbnailCacheFrames();
+    const auto pictures = std::count_if(frames.begin(), frames.end(), [](const char* f) { return f != nullptr; });
+    EXPECT_EQ(std::count_if(records.begin(), records.end(),
+                            [](const auto& found) { return found.second->Kind == RI_KIND_ITHMB_FRAME; }),
+              pictures);
+    EXPECT_TRUE(fs::is_regular_file(ToSystemPath(GetDeviceTempDir(*device) + u"Ithmb/3319.ITHMB")));
+}
+
 } // namespace
 } // namespace Corvane
