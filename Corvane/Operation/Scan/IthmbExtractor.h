@@ -40,10 +40,6 @@ public:
     // Appends the record of a bitmap written at path, with the frame's identifier text.
     void AddFrameRecord(const std::u16string& path, const std::string& frameId);
 
-    // The chosen entry, once selected.
-    const std::string& IthmbName() const { return ithmbName; }
-    const std::string& IthmbFileId() const { return ithmbFileId; }
-
 private:
     // Bytes of one frame; 0 when no usable frame size is selected.
     std::uint32_t FrameBytes() const;
