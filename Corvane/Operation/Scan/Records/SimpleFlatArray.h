@@ -15,9 +15,11 @@ struct SimpleFlatArray {
     T items[N] = {};
 };
 
-// The classes a scan request asks for: a 32-bit count followed by four 16-bit classes.
-static_assert(std::is_standard_layout_v<SimpleFlatArray<RI_CLASS, 4>>);
-static_assert(sizeof(SimpleFlatArray<RI_CLASS, 4>) == 12);
-static_assert(offsetof(SimpleFlatArray<RI_CLASS, 4>, items) == 4);
+// The classes a scan request asks for: a 32-bit count followed by four 16-bit classes. (Named,
+// because offsetof is a macro that would split a template argument list at its comma.)
+using ScanClasses = SimpleFlatArray<RI_CLASS, 4>;
+static_assert(std::is_standard_layout_v<ScanClasses>);
+static_assert(sizeof(ScanClasses) == 12);
+static_assert(offsetof(ScanClasses, items) == 4);
 
 } // namespace Corvane

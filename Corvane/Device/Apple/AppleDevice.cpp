@@ -1,0 +1,129 @@
+#include "Corvane/Device/Apple/AppleDevice.h"
+
+#include "Corvane/Device/Apple/AppleCodes.h"
+#include "Corvane/Device/Apple/iTunesIntf/AppleApi.h"
+#include "Corvane/Operation/Apple/Backup/BackupManifest.h"
+#include "Corvane/Operation/Scan/WorkFolders.h"
+
+#include <algorithm>
+
+namespace Corvane {
+
+namespace {
+
+constexpr std::int32_t kInterfaceUsb = 1;
+
+// The UDID names a folder below the backup root; anything but a plain identifier could lead
+// outside it, so such a device counts as having no backup.
+bool IsPlainIdentifier(const std::u16string& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-';
+    });
+}
+
+// Ends the lockdown session and the connection that Setup opened.
+void CloseSession(AMDeviceRef device)
+{
+    AppleApi.AMDeviceStopSession(device);
+    AppleApi.AMDeviceDisconnect(device);
+}
+
+} // namespace
+
+AppleDevice::AppleDevice(AMDeviceRef device) : amDevice(device), afc(amDevice, state) {}
+
+AppleDevice::~AppleDevice() = default;
+
+AMDeviceRef AppleDevice::GetAMDevice() const
+{
+    return amDevice;
+}
+
+DEVICE_STATE AppleDevice::GetState() const
+{
+    return state;
+}
+
+bool AppleDevice::Attach(MobileDeviceManager* manager)
+{
+    pManager = manager;
+    state = DS_CONNECTING;
+    interfaceType = AppleApi.AMDeviceGetInterfaceType(amDevice);
+    if (interfaceType != kInterfaceUsb) {
+        state = DS_FAILED;
+        return false;
+    }
+    const AppleCode code = Setup();
+    state = DeviceStateFromSetupCode(code);
+    return code == 0;
+}
+
+AppleCode AppleDevice::Setup()
+{
+    AppleCode code = OpenSession();
+    if (code != 0)
+        return code;
+    code = afc.Open();
+    if (code != 0) {
+        CloseSession(amDevice);
+        return code;
+    }
+    info.Collect(amDevice);
+    AppleApi.AMSInitialize();
+    code = AppleApi.AMDeviceStartService(amDevice,
+                                         AppleApi.CFStringMakeConstantString("com.apple.mobile.notification_proxy"),
+                                         &notifyProxyConn, nullptr);
+    CloseSession(amDevice);
+    if (code != 0)
+        return code;
+    code = AppleApi.AMDObserveNotification(
+        notifyProxyConn, AppleApi.CFStringMakeConstantString("com.apple.itunes-client.syncCancelRequest"));
+    if (code != 0)
+        return code;
+    return AppleApi.AMDListenForNotifications(notifyProxyConn, OnProxyNotification, nullptr);
+}
+
+AppleCode AppleDevice::OpenSession()
+{
+    AppleCode code = AppleApi.AMDeviceConnect(amDevice);
+    if (code != 0)
+        return code;
+    if (AppleApi.AMDeviceIsPaired(amDevice) == 0)
+        code = AppleApi.AMDevicePair(amDevice);
+    if (code == 0)
+        code = AppleApi.AMDeviceValidatePairing(amDevice);
+    if (code == 0)
+        code = AppleApi.AMDeviceStartSession(amDevice);
+    if (code != 0)
+        AppleApi.AMDeviceDisconnect(amDevice);
+    return code;
+}
+
+BackupManifest* AppleDevice::GetBackupManifest()
+{
+    const std::u16string udid = info.QueryInfo("Device UUID");
+    if (!IsPlainIdentifier(udid)) {
+        pBackup.reset();
+        return nullptr;
+    }
+    const std::u16string folder = GetBackupRootDir() + udid + u"/";
+    // The stamp is taken before reading, so a backup written during the read is read again.
+    const BackupFilesStamp stamp = BackupFilesStamp::Of(folder);
+    if (pBackup && stamp == backupStamp)
+        return pBackup.get();
+    pBackup = std::make_unique<BackupManifest>();
+    if (!pBackup->Open(info.productVersion, folder)) {
+        pBackup.reset();
+        return nullptr;
+    }
+    backupStamp = stamp;
+    return pBackup.get();
+}
+
+void OnProxyNotification(CFStringRef /*name*/, void* /*context*/)
+{
+    // The only notification observed is the sync-cancel request, and nothing here syncs.
+}
+
+} // namespace Corvane

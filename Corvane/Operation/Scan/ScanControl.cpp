@@ -1,0 +1,208 @@
+#include "Corvane/Operation/Scan/ScanControl.h"
+
+#include <exception>
+#include <utility>
+
+#include "Corvane/Common/EngineLog.h"
+#include "Corvane/Common/LocalFolders.h"
+#include "Corvane/Device/Apple/AppleDevice.h"
+#include "Corvane/Operation/Scan/Records/VozeradoInfosBuffer.h"
+#include "Corvane/Operation/Scan/WorkFolders.h"
+
+namespace Corvane {
+
+ScanControl* g_pScanControl = nullptr;
+
+namespace {
+
+constexpr std::uint32_t kMaxClasses = 4;
+
+bool IsValidRequest(const MobileDevice* device, const ScanClasses* classes)
+{
+    return device != nullptr && classes != nullptr && classes->count <= kMaxClasses;
+}
+
+} // namespace
+
+ScanControl::ScanControl(ScannerFactory createScanner) : createScanner_(std::move(createScanner)) {}
+
+ScanControl::~ScanControl()
+{
+    Stop();
+    WaitForScanEnd();
+    const std::lock_guard<std::mutex> guard(workerLock_);
+    if (worker_.joinable()) {
+        // Destroyed from the worker's own completion, against the rule: at least the process
+        // is not ended for a thread left joinable.
+        worker_.detach();
+    }
+}
+
+bool ScanControl::BeginScan()
+{
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (!scanning_) {
+            scanning_ = true;
+            // A stop asked for before the scan was claimed belongs to no scan.
+            stop = false;
+            return true;
+        }
+    }
+    Log::Info("ScanVozeradoInfos: a scan is running; the request is refused");
+    return false;
+}
+
+void ScanControl::EndScan()
+{
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        scanning_ = false;
+    }
+    scanEnded_.notify_all();
+}
+
+bool ScanControl::IsScanning() const
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    return scanning_;
+}
+
+void* ScanControl::Scan(MobileDevice* device, Flags_32Bits flags, const ScanClasses* classes)
+{
+    if (!IsValidRequest(device, classes) || !BeginScan()) {
+        return nullptr;
+    }
+    void* buffer = nullptr;
+    {
+        const ScopedDeviceRef deviceRef(device);
+        buffer = RunScan(*device, flags, *classes);
+    }
+    EndScan();
+    return buffer;
+}
+
+void ScanControl::AsyncScan(MobileDevice* device, Flags_32Bits flags, const ScanClasses* classes, ScanDoneCallback done)
+{
+    if (done == nullptr) {
+        return;
+    }
+    if (!IsValidRequest(device, classes) || !BeginScan()) {
+        done(nullptr);
+        return;
+    }
+    try {
+        auto args = std::make_unique<AsyncScanArgs>(AsyncScanArgs{ScopedDeviceRef(device), flags, *classes, done});
+        const std::lock_guard<std::mutex> guard(workerLock_);
+        // The previous worker has ended its scan; at most its last instructions remain.
+        if (worker_.joinable()) {
+            worker_.join();
+        }
+        worker_ = std::thread(&ScanControl::AsyncScanThread, this, std::move(args));
+    } catch (const std::exception& error) {
+        Log::Error("AsyncScanVozeradoInfos: the scan thread was not started: %s", error.what());
+        EndScan();
+        done(nullptr);
+    }
+}
+
+void ScanControl::AsyncScanThread(std::unique_ptr<AsyncScanArgs> args)
+{
+    workerId_ = std::this_thread::get_id();
+    void* buffer = RunScan(*args->device.get(), args->flags, args->classes);
+    args->done(buffer);
+    args.reset();
+    workerId_ = std::thread::id();
+    // Released only after the completion, so that the scan's device reference and its
+    // completion both belong to the scan that a second request would wait for.
+    EndScan();
+}
+
+void ScanControl::Stop()
+{
+    stop = true;
+    const std::lock_guard<std::mutex> guard(lock);
+    if (pCurrent != nullptr) {
+        pCurrent->stop = true;
+    }
+}
+
+void ScanControl::WaitForScanEnd()
+{
+    if (workerId_.load() == std::this_thread::get_id()) {
+        return;
+    }
+    {
+        const std::lock_guard<std::mutex> guard(workerLock_);
+        if (worker_.joinable()) {
+            worker_.join();
+        }
+    }
+    std::unique_lock<std::mutex> guard(lock);
+    scanEnded_.wait(guard, [this] { return !scanning_; });
+}
+
+ScanControl::PublishedScanner::PublishedScanner(ScanControl& control, ScannerBase& scanner) : control_(control)
+{
+    const std::lock_guard<std::mutex> guard(control_.lock);
+    control_.pCurrent = &scanner;
+}
+
+ScanControl::PublishedScanner::~PublishedScanner()
+{
+    const std::lock_guard<std::mutex> guard(control_.lock);
+    control_.pCurrent = nullptr;
+}
+
+void* ScanControl::RunScan(MobileDevice& device, Flags_32Bits flags, const ScanClasses& classes)
+{
+    try {
+        return CollectRecords(device, flags, classes);
+    } catch (const std::exception& error) {
+        Log::Error("ScanVozeradoInfos: the scan failed: %s", error.what());
+    } catch (...) {
+        Log::Error("ScanVozeradoInfos: the scan failed");
+    }
+    return nullptr;
+}
+
+void* ScanControl::CollectRecords(MobileDevice& device, Flags_32Bits flags, const ScanClasses& classes)
+{
+    // Every device handle the engine gives out is an AppleDevice.
+    if (static_cast<AppleDevice&>(device).GetBackupManifest() == nullptr || stop) {
+        return nullptr;
+    }
+    CreateDirs(GetDeviceTempDir(device));
+
+    std::vector<std::unique_ptr<VozeradoInfoBase>> collected;
+    for (std::uint32_t i = 0; i < classes.count; ++i) {
+        std::unique_ptr<ScannerBase> scanner = createScanner_(classes.items[i]);
+        if (!scanner) {
+            continue;  // a class without a scanner yields nothing
+        }
+        bool taken = false;
+        {
+            const PublishedScanner published(*this, *scanner);
+            // Every scanner gets the request's flag word as it came in.
+            taken = scanner->Scan(flags, &device);
+        }
+        if (taken) {
+            for (auto& record : scanner->results) {
+                collected.push_back(std::move(record));
+            }
+        }
+        scanner.reset();
+        if (stop) {
+            return nullptr;
+        }
+    }
+
+    std::vector<VozeradoInfoBase*> records;
+    records.reserve(collected.size());
+    for (const auto& record : collected) {
+        records.push_back(record.get());
+    }
+    return WriteVozeradoInfosBuffer(records);
+}
+
+} // namespace Corvane

@@ -1,0 +1,34 @@
+#include "Corvane/Operation/Scan/ScannerBase.h"
+
+#include <SQLiteCpp/Database.h>
+
+#include "Corvane/Common/SqliteAccess.h"
+#include "Corvane/Device/Apple/AppleDevice.h"
+#include "Corvane/Operation/Apple/Backup/BackupManifest.h"
+
+namespace Corvane {
+
+ScannerBase::ScannerBase(RI_CLASS scannerClass) : riClass(scannerClass) {}
+
+ScannerBase::~ScannerBase() = default;
+
+bool ScannerBase::Scan(Flags_32Bits scanFlags, MobileDevice* device)
+{
+    stop = false;
+    flags = scanFlags;
+    pDevice = device;
+    // Every device handle the engine gives out is an AppleDevice.
+    pBackup = static_cast<AppleDevice*>(device)->GetBackupManifest();
+    return true;
+}
+
+bool ScannerBase::OpenBackupDatabase(const std::u16string& fileId)
+{
+    if (pBackup == nullptr) {
+        return false;
+    }
+    pDatabase.reset();
+    return OpenDatabaseInMemory(pDatabase, pBackup->backupDir + fileId);
+}
+
+} // namespace Corvane

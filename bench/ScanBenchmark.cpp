@@ -1,0 +1,176 @@
+// Measures the photo library step at the scale of real devices: a backup whose photo library
+// holds ASSETS assets and whose manifest lists ENTRIES files (by default 100,000 and 200,000),
+// made in a temporary folder and scanned once. Prints the time of the manifest open, of the
+// library step and of the serialising, the rows per second and the peak memory.
+//
+//   scan-benchmark [ASSETS ENTRIES]
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Corvane/Common/TextConvert.h"
+#include "Corvane/Operation/Apple/Backup/BackupManifest.h"
+#include "Corvane/Operation/Scan/Records/PersistentBuffer.h"
+#include "Corvane/Operation/Scan/Records/RI_Photo.h"
+#include "Corvane/Operation/Scan/Records/VozeradoInfosBuffer.h"
+#include "Corvane/Operation/Scan/ScanPhotos.h"
+#include "tests/Scan/FakeDevice.h"
+#include "tests/Scan/MbdbBackup.h"
+#include "tests/Scan/PhotoLibraryFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Corvane::ScanTests::kCameraRollDomain;
+using Clock = std::chrono::steady_clock;
+
+// Asset n lies in folder 100APPLE + n / 1000 under a name that repeats from folder to folder,
+// as the camera names them.
+std::string AssetFolder(int n)
+{
+    return "DCIM/" + std::to_string(100 + n / 1000) + "APPLE";
+}
+
+std::string AssetName(int n)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "IMG_%04d.%s", n % 10000, n % 10 == 0 ? "MOV" : "JPG");
+    return name;
+}
+
+// Every asset's full-size file, the thumbnails of most of them, and other files of the device
+// up to the entry count, in an order that mixes them as a manifest does.
+void MakeBackup(const fs::path& backupDir, int assets, int entries)
+{
+    using namespace Corvane::ScanTests;
+    std::vector<LibraryRow> rows(static_cast<std::size_t>(assets));
+    std::vector<std::pair<std::string, std::string>> files;  // domain, relative path
+    for (int n = 0; n < assets; ++n) {
+        LibraryRow& row = rows[static_cast<std::size_t>(n)];
+        row.directory = AssetFolder(n);
+        row.fileName = AssetName(n);
+        row.kind = n % 10 == 0 ? 1 : 0;
+        row.trashedState = n % 50 == 0 ? 1 : 0;
+        row.uuid = "0A1B2C3D-4E5F-6071-8293-" + std::to_string(100000000000 + n);
+        files.emplace_back(kCameraRollDomain, "Media/" + *row.directory + "/" + *row.fileName);
+    }
+    for (int n = 0; n < assets && static_cast<int>(files.size()) < entries - 1; n += (n % 20 == 19) ? 2 : 1) {
+        files.emplace_back(kCameraRollDomain,
+                           "Media/PhotoData/Thumbnails/V2/" + AssetFolder(n) + "/" + AssetName(n) + "/5005.JPG");
+    }
+    for (int n = 0; static_cast<int>(files.size()) < entries - 1; ++n) {
+        files.emplace_back("HomeDomain", "Library/Caches/com.example.cache/" + std::to_string(n) + ".plist");
+    }
+    std::shuffle(files.begin(), files.end(), std::mt19937(7));
+
+    const fs::path library = backupDir.parent_path() / "Photos.sqlite";
+    WritePhotoLibrary(library, rows);
+    MbdbBackup backup(backupDir);
+    backup.AddFileFrom(kCameraRollDomain, kLibraryPath, library);
+    for (const auto& [domain, path] : files) {
+        backup.AddFile(domain, path, "");
+    }
+    backup.WriteManifest();
+}
+
+double SecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+int RunScan(const fs::path& backupDir, int assets)
+{
+    const Clock::time_point scanStart = Clock::now();
+    Corvane::BackupManifest manifest;
+    if (!manifest.Open(Corvane::CVersion{9, 3, 0, 0}, Corvane::Utf8ToWide(backupDir.string()) + u"/")) {
+        std::fprintf(stderr, "the manifest did not open\n");
+        return 1;
+    }
+    const double manifestSeconds = SecondsSince(scanStart);
+
+    Corvane::ScanTests::FakeDevice device;
+    device.info.productVersion = Corvane::CVersion{14, 4, 0, 0};
+    Corvane::ScanPhotos scanner;
+    scanner.pDevice = &device;
+    scanner.pBackup = &manifest;
+    const Clock::time_point libraryStart = Clock::now();
+    const bool read = scanner.ReadPhotoLibrary();
+    scanner.pDatabase.reset();
+    const double librarySeconds = SecondsSince(libraryStart);
+
+    const Clock::time_point serialiseStart = Clock::now();
+    std::vector<Corvane::VozeradoInfoBase*> records;
+    for (const auto& record : scanner.results) {
+        records.push_back(record.get());
+    }
+    void* buffer = Corvane::WriteVozeradoInfosBuffer(records);
+    const std::size_t bufferBytes = Corvane::PersistentBufferContent(buffer).size();
+    Corvane::FreePersistentBuffer(buffer);
+    const double serialiseSeconds = SecondsSince(serialiseStart);
+    const double totalSeconds = SecondsSince(scanStart);
+
+    std::size_t withFile = 0;
+    std::size_t withThumbnail = 0;
+    for (const auto& record : scanner.results) {
+        withFile += record->PathFile.empty() ? 0 : 1;
+        withThumbnail += static_cast<const Corvane::RI_Photo&>(*record).ThumbPathFile.empty() ? 0 : 1;
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+
+    std::printf("library read:      %s, %zu records of %d assets (%zu with full-size file, %zu with thumbnail)\n",
+                read ? "yes" : "NO", scanner.results.size(), assets, withFile, withThumbnail);
+    std::printf("manifest entries:  %zu\n", manifest.entries.size());
+    std::printf("manifest open:     %8.3f s\n", manifestSeconds);
+    std::printf("library step:      %8.3f s  (%.0f rows/s)\n", librarySeconds,
+                static_cast<double>(scanner.results.size()) / librarySeconds);
+    std::printf("serialising:       %8.3f s  (%zu bytes)\n", serialiseSeconds, bufferBytes);
+    std::printf("whole scan:        %8.3f s\n", totalSeconds);
+    std::printf("peak memory:       %8.1f MiB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    return read ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int assets = argc > 2 ? std::atoi(argv[1]) : 100000;
+    const int entries = argc > 2 ? std::atoi(argv[2]) : 200000;
+    if (assets <= 0 || entries <= assets) {
+        std::fprintf(stderr, "usage: scan-benchmark [ASSETS ENTRIES], ENTRIES above ASSETS\n");
+        return 2;
+    }
+    std::string pattern = (fs::temp_directory_path() / "scan-benchmark-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const fs::path backupDir = fs::path(pattern) / "backup";
+
+    // The backup is made in a child process, so that the peak memory measured is the scan's.
+    std::printf("making a backup of %d assets and %d files in %s ...\n", assets, entries, pattern.c_str());
+    std::fflush(stdout);
+    const Clock::time_point makeStart = Clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        MakeBackup(backupDir, assets, entries);
+        std::_Exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::printf("made in %.1f s\n", SecondsSince(makeStart));
+
+    const int result = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? RunScan(backupDir, assets) : 1;
+    std::error_code error;
+    fs::remove_all(pattern, error);
+    return result;
+}
