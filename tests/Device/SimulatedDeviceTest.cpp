@@ -13,6 +13,7 @@
 #include "PlatformStandIns/SampleDevice/SampleDeviceMaker.h"
 #include "tests/Common/TestFiles.h"
 #include "tests/Device/DeviceHandle.h"
+#include "tests/Device/FirstArrival.h"
 #include "tests/StandIns/SimInstall.h"
 
 #include <gtest/gtest.h>
@@ -30,31 +31,6 @@ namespace Corvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The first device the library announces, handed from the library's thread to the test.
-class FirstArrival {
-public:
-    static void Callback(const AMDeviceNotificationInfo* info, void* context)
-    {
-        auto* self = static_cast<FirstArrival*>(context);
-        const std::lock_guard guard(self->lock_);
-        if (info->message == kAMDeviceArrived && !self->device_)
-            self->device_ = info->device;
-        self->arrived_.notify_all();
-    }
-
-    AMDeviceRef Wait()
-    {
-        std::unique_lock guard(lock_);
-        arrived_.wait_for(guard, std::chrono::seconds(10), [&] { return device_ != nullptr; });
-        return device_;
-    }
-
-private:
-    std::mutex lock_;
-    std::condition_variable arrived_;
-    AMDeviceRef device_ = nullptr;
-};
 
 void EditDevicePlist(const fs::path& path, const std::string& udid, const std::string& refusedService)
 {

@@ -17,19 +17,17 @@
 #include "PlatformStandIns/SampleDevice/SampleDeviceMaker.h"
 #include "PlatformStandIns/SampleDevice/SampleExtraFiles.h"
 #include "tests/Common/TestFiles.h"
+#include "tests/Device/FirstArrival.h"
+#include "tests/StandIns/SimInstall.h"
 
 #include <gtest/gtest.h>
 #include <plist/plist.h>
 
 #include <QImage>
 
-#include <chrono>
-#include <condition_variable>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <mutex>
 #include <set>
 #include <unistd.h>
 
@@ -38,35 +36,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The first device the library announces, handed from the library's thread to the test.
-class FirstArrival {
-public:
-    static void Callback(const AMDeviceNotificationInfo* info, void* context)
-    {
-        auto* self = static_cast<FirstArrival*>(context);
-        const std::lock_guard guard(self->lock_);
-        if (info->message == kAMDeviceArrived && self->device_ == nullptr) {
-            self->device_ = info->device;
-        }
-        self->arrived_.notify_all();
-    }
-
-    AMDeviceRef Wait()
-    {
-        std::unique_lock guard(lock_);
-        arrived_.wait_for(guard, std::chrono::seconds(10), [&] { return device_ != nullptr; });
-        return device_;
-    }
-
-private:
-    std::mutex lock_;
-    std::condition_variable arrived_;
-    AMDeviceRef device_ = nullptr;
-};
-
-// The sample device under an identifier of this process, so that parallel tests never share a
-// backup or work folder.
-void SetUdid(const fs::path& devicePlist, const std::string& udid)
+// The sample device under an identifier and serial number of this process, so that parallel
+// tests never share a backup or a work folder.
+void SetIdentity(const fs::path& devicePlist, const std::string& udid)
 {
     const std::string text = ReadFileBytes(devicePlist);
     plist_t root = nullptr;
@@ -97,16 +69,11 @@ class SampleDeviceSweepTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const fs::path install = temp.Path() / "install";
-        const std::string command = std::string("'") + MAKE_SIM_INSTALL + "' --libs '" + STANDINS_DIR + "' '" +
-                                    install.string() + "' >/dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        ASSERT_EQ(setenv("CORVANE_REGISTRY", (install / "registry.reg").c_str(), 1), 0);
-
-        const fs::path staging = temp.Path() / "sample";
+        ASSERT_EQ(setenv("CORVANE_REGISTRY", (install.Root() / "registry.reg").c_str(), 1), 0);
+        const fs::path staging = install.Scratch() / "sample";
         StandIns::SampleDeviceMaker::Make(staging);
-        ASSERT_NO_FATAL_FAILURE(SetUdid(staging / "device.plist", udid));
-        deviceDir = install / "Program Files/Common Files/Apple/Mobile Device Support/Devices/sample";
+        ASSERT_NO_FATAL_FAILURE(SetIdentity(staging / "device.plist", udid));
+        deviceDir = install.DevicesFolder() / "sample";
         fs::rename(staging, deviceDir);
 
         ASSERT_TRUE(LoadAppleDllApis());
@@ -151,7 +118,7 @@ protected:
 
     fs::path DeviceFile(const std::u16string& devPath) const { return deviceDir / "Media" / WideToUtf8(devPath).substr(1); }
 
-    TempFolder temp;
+    SimInstall install;
     std::string udid = "5ee0" + std::to_string(getpid()) + "5eeb";
     fs::path deviceDir;
     FirstArrival arrivals;
