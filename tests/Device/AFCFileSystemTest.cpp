@@ -213,7 +213,7 @@ TEST_P(FaultTest, IsLoggedByKindAndPassedOnWithTheHandleClosed)
 
     EXPECT_EQ(Library().OpenHandles(), 0);
     const std::string log = ReadFileBytes(logPath);
-    EXPECT_NE(log.find("(info): AFCInfoMap.cpp("), std::string::npos) << log;
+    EXPECT_NE(log.find("(info): iTunesUtils.cpp("), std::string::npos) << log;
     EXPECT_NE(log.find(std::string("), AMDReadDictionary: ") + GetParam().text + "\r\n"), std::string::npos) << log;
 }
 
@@ -260,7 +260,7 @@ TEST_F(AFCTest, VanishedDeviceFileLeavesNoLocalFile)
     fs::remove(Media("DCIM/a.jpg"));
     const std::u16string local = Local("out/a.jpg");
     EXPECT_FALSE(afc.CopyToLocal(local, "/DCIM/a.jpg"));
-    EXPECT_FALSE(fs::exists(fs::path(local)));
+    EXPECT_FALSE(fs::exists(temp.Path() / "out"));  // not even the folder it would have gone to
     EXPECT_EQ(Library().OpenHandles(), 0);
 }
 

@@ -1,17 +1,16 @@
 #include "Corvane/Device/Apple/AppleDevice.h"
 
-#include "Corvane/Common/Sha1.h"
 #include "Corvane/Common/TextConvert.h"
 #include "Corvane/Operation/Apple/Backup/BackupManifest.h"
 #include "Corvane/Operation/Scan/WorkFolders.h"
+#include "tests/Backup/BackupFolder.h"
+#include "tests/Backup/MbdbBytes.h"
 #include "tests/Device/DeviceHandle.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -21,54 +20,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void PutU16(std::string& out, std::uint16_t v)
-{
-    out += static_cast<char>(v >> 8);
-    out += static_cast<char>(v & 0xFF);
-}
-
-void PutString(std::string& out, const std::string& text)
-{
-    if (text.empty()) {
-        PutU16(out, 0xFFFF);
-        return;
-    }
-    PutU16(out, static_cast<std::uint16_t>(text.size()));
-    out += text;
-}
-
-std::string HexOf(const Sha1Digest& digest)
-{
-    static const char* kDigits = "0123456789abcdef";
-    std::string hex;
-    for (std::uint8_t byte : digest) {
-        hex += kDigits[byte >> 4];
-        hex += kDigits[byte & 0xF];
-    }
-    return hex;
-}
-
 // A Manifest.mbdb of old-style (iOS 9) backups listing the given paths of CameraRollDomain,
 // each with its stored file beside the manifest.
 void WriteBackup(const fs::path& dir, const std::vector<std::string>& paths)
 {
-    fs::create_directories(dir);
-    std::string mbdb = "mbdb";
-    mbdb += '\x05';
-    mbdb += '\x00';
+    MbdbBytes mbdb;
+    mbdb.Header();
     for (const std::string& path : paths) {
-        PutString(mbdb, "CameraRollDomain");
-        PutString(mbdb, path);
-        PutString(mbdb, "");                          // link target
-        PutString(mbdb, "");                          // data hash
-        PutString(mbdb, "");                          // encryption key
-        PutU16(mbdb, 0x81A4);                         // mode
-        mbdb.append(4 * 7 + 8, '\0');                 // inode, ids, times, size
-        mbdb += '\x03';                               // protection class
-        mbdb += '\x00';                               // no properties
-        std::ofstream(dir / HexOf(Sha1Of("CameraRollDomain-" + path)), std::ios::binary) << "stored " << path;
+        mbdb.Record("CameraRollDomain", path);
+        WriteFileBytes(dir / StoredFileName("CameraRollDomain", path), "stored " + path);
     }
-    std::ofstream(dir / "Manifest.mbdb", std::ios::binary | std::ios::trunc) << mbdb;
+    WriteFileBytes(dir / "Manifest.mbdb", mbdb.Bytes());
 }
 
 class BackupLookupTest : public ::testing::Test {
@@ -190,7 +152,7 @@ TEST(BackupLookup, DeviceWithoutUdidDoesNotReadTheBackupRoot)
     WriteBackup(root, {"Media/DCIM/100APPLE/IMG_0001.JPG"});
     EXPECT_EQ(device->GetBackupManifest(), nullptr);
     fs::remove(root / "Manifest.mbdb");
-    fs::remove(root / HexOf(Sha1Of("CameraRollDomain-Media/DCIM/100APPLE/IMG_0001.JPG")));
+    fs::remove(root / StoredFileName("CameraRollDomain", "Media/DCIM/100APPLE/IMG_0001.JPG"));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "Corvane/Common/Sha1.h"
 
-#include "TempDir.h"
+#include "tests/Common/TestFiles.h"
 #include "TestFiles.h"
 
 #include <SQLiteCpp/Database.h>
@@ -236,7 +236,7 @@ protected:
         EXPECT_EQ(names, std::vector<std::string>{kUdid});
     }
 
-    TempDir temp_;
+    TempFolder temp_;
     fs::path device_ = temp_.Path() / "device";
     fs::path root_ = temp_.Path() / "ProgramData/Backup";
     fs::path backup_ = root_ / kUdid;
@@ -391,7 +391,7 @@ TEST_F(BackupWriterTest, UnusableRequestsFailWithoutWritingOutsideTheRoot)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir temp;
+        TempFolder temp;
         const fs::path root = temp.Path() / "root";
         WriteBytes(temp.Path() / "device/device.plist", DevicePlist(c.udid));
         WriteBytes(temp.Path() / "device/Media/DCIM/100APPLE/IMG_0001.JPG", "picture");

@@ -3,7 +3,7 @@
 
 #include "PlatformStandIns/BackupWriter/BackupWriter.h"
 
-#include "TempDir.h"
+#include "tests/Common/TestFiles.h"
 #include "TestFiles.h"
 
 #include <SQLiteCpp/Database.h>
@@ -64,7 +64,7 @@ class SampleDeviceTest : public testing::Test {
 protected:
     void SetUp() override { SampleDeviceMaker::Make(device_); }
 
-    TempDir temp_;
+    TempFolder temp_;
     fs::path device_ = temp_.Path() / "device";
     fs::path media_ = device_ / "Media";
 };

@@ -8,6 +8,7 @@
 #include "Corvane/Device/Apple/AppleCodes.h"
 #include "Corvane/Device/Apple/MediaFiles.h"
 #include "Corvane/Device/Apple/iTunesIntf/AppleApi.h"
+#include "Corvane/Device/Apple/iTunesIntf/iTunesUtils.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -152,7 +153,7 @@ bool AFCFileSystem::GetItemsOfDir(const std::string& folder, DIR_LIST_FILTER fil
 bool AFCFileSystem::CopyToLocal(const std::u16string& localPath, const std::string& devicePath)
 {
     const std::u16string folder = GetDirPartW(localPath);
-    if (!IsAbsoluteLocalDir(folder) || !EnsureLocalDir(folder))
+    if (!IsAbsoluteLocalDir(folder))
         return false;
 
     // The device file is opened first, so a file that is gone leaves nothing behind locally.
@@ -162,7 +163,7 @@ bool AFCFileSystem::CopyToLocal(const std::u16string& localPath, const std::stri
     const AFCFileRefHolder closer(afcConn, file);
 
     WindowsFileObj local(localPath);
-    if (!local.Create())
+    if (!EnsureLocalDir(folder) || !local.Create())
         return false;
     const auto buffer = std::make_unique<std::uint8_t[]>(kCopyChunk);
     std::uint64_t offset = 0;
