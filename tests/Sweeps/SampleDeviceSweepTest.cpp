@@ -7,26 +7,21 @@
 #include "Corvane/Common/TextConvert.h"
 #include "Corvane/Common/TextHelpers.h"
 #include "Corvane/Device/Apple/AppleDevice.h"
-#include "Corvane/Device/Apple/iTunesIntf/AppleApi.h"
-#include "Corvane/Device/Apple/iTunesIntf/AppleDllApis.h"
 #include "Corvane/Operation/Scan/MediaInfoReader.h"
 #include "Corvane/Operation/Scan/Records/RI_Photo.h"
 #include "Corvane/Operation/Scan/ScanPhotos.h"
 #include "Corvane/Operation/Scan/WorkFolders.h"
 #include "PlatformStandIns/BackupWriter/BackupWriter.h"
-#include "PlatformStandIns/SampleDevice/SampleDeviceMaker.h"
 #include "PlatformStandIns/SampleDevice/SampleExtraFiles.h"
 #include "tests/Common/TestFiles.h"
-#include "tests/Device/FirstArrival.h"
-#include "tests/StandIns/SimInstall.h"
+#include "tests/Device/DeviceHandle.h"
+#include "tests/Device/PluggedSampleDevice.h"
 
 #include <gtest/gtest.h>
-#include <plist/plist.h>
 
 #include <QImage>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <unistd.h>
@@ -35,25 +30,6 @@ namespace Corvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The sample device under an identifier and serial number of this process, so that parallel
-// tests never share a backup or a work folder.
-void SetIdentity(const fs::path& devicePlist, const std::string& udid)
-{
-    const std::string text = ReadFileBytes(devicePlist);
-    plist_t root = nullptr;
-    plist_from_memory(text.data(), static_cast<std::uint32_t>(text.size()), &root);
-    ASSERT_NE(root, nullptr);
-    plist_dict_set_item(root, "UDID", plist_new_string(udid.c_str()));
-    plist_t general = plist_dict_get_item(plist_dict_get_item(root, "Values"), "");
-    plist_dict_set_item(general, "SerialNumber", plist_new_string(("SWEEP" + udid).c_str()));
-    char* xml = nullptr;
-    std::uint32_t length = 0;
-    plist_to_xml(root, &xml, &length);
-    std::ofstream(devicePlist, std::ios::binary | std::ios::trunc).write(xml, length);
-    free(xml);
-    plist_free(root);
-}
 
 bool OpensAsPicture(const std::u16string& path)
 {
@@ -67,20 +43,13 @@ const RI_Photo& AsPhoto(const std::unique_ptr<VozeradoInfoBase>& record)
 
 class SampleDeviceSweepTest : public ::testing::Test {
 protected:
+    // The sample device under an identifier and a serial number of this process, so that tests
+    // running side by side never share a backup or a work folder.
     void SetUp() override
     {
-        ASSERT_EQ(setenv("CORVANE_REGISTRY", (install.Root() / "registry.reg").c_str(), 1), 0);
-        const fs::path staging = install.Scratch() / "sample";
-        StandIns::SampleDeviceMaker::Make(staging);
-        ASSERT_NO_FATAL_FAILURE(SetIdentity(staging / "device.plist", udid));
-        deviceDir = install.DevicesFolder() / "sample";
-        fs::rename(staging, deviceDir);
-
-        ASSERT_TRUE(LoadAppleDllApis());
-        ASSERT_EQ(AppleApi.AMDeviceNotificationSubscribe(&FirstArrival::Callback, 0, 0, &arrivals, &subscription), 0);
-        const AMDeviceRef amDevice = arrivals.Wait();
-        ASSERT_NE(amDevice, nullptr);
-        device = new AppleDevice(amDevice);
+        ASSERT_NO_FATAL_FAILURE(plugged.Plug({udid, "SWEEP" + udid, {}}));
+        deviceDir = plugged.DeviceDir();
+        device = MakeDevice(plugged.AmDevice());
         ASSERT_TRUE(device->Attach(nullptr));
         const StandIns::BackupWriteResult written =
             StandIns::BackupWriter().Write({deviceDir, fs::path(ToSystemPath(GetBackupRootDir())), "14.4"});
@@ -91,16 +60,10 @@ protected:
     void TearDown() override
     {
         MediaInfoReader::FreeEngineReader();
-        std::error_code error;
-        if (device != nullptr) {
+        if (device) {
+            std::error_code error;
             fs::remove_all(ToSystemPath(GetDeviceTempDir(*device)), error);
-            device->Release();
         }
-        if (subscription != nullptr) {
-            AppleApi.AMDeviceNotificationUnsubscribe(subscription);
-        }
-        UnloadAppleDllApis();
-        fs::remove_all(fs::path(ToSystemPath(GetBackupRootDir())) / udid, error);
     }
 
     // The records of a photo scan with the device sweep, by device path.
@@ -108,7 +71,7 @@ protected:
     {
         Flags_32Bits flags;
         flags.Set(SCAN_FLAG_DEVICE_SWEEP);
-        EXPECT_TRUE(scanner.Scan(flags, device));
+        EXPECT_TRUE(scanner.Scan(flags, device.get()));
         std::multimap<std::u16string, const RI_Photo*> byPath;
         for (const auto& record : scanner.results) {
             byPath.emplace(record->DevPath, &AsPhoto(record));
@@ -118,12 +81,10 @@ protected:
 
     fs::path DeviceFile(const std::u16string& devPath) const { return deviceDir / "Media" / WideToUtf8(devPath).substr(1); }
 
-    SimInstall install;
+    PluggedSampleDevice plugged;
     std::string udid = "5ee0" + std::to_string(getpid()) + "5eeb";
     fs::path deviceDir;
-    FirstArrival arrivals;
-    AMDeviceNotificationRef subscription = nullptr;
-    AppleDevice* device = nullptr;
+    DeviceHandle device;  // released before the libraries are unloaded
     ScanPhotos scanner;
 };
 
