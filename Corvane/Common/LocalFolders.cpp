@@ -75,7 +75,8 @@ bool DeleteFolderAt(int parentFd, const char* name, bool recursive)
     // Listing a folder needs read access and deleting its entries write access, whatever its
     // mode says; the owner gets both first, as read-only attributes are cleared elsewhere.
     if ((info.st_mode & S_IRWXU) != S_IRWXU) {
-        fchmodat(parentFd, name, (info.st_mode & 07777) | S_IRWXU, 0);
+        // Never through a link: the entry may have been swapped for one since it was looked at.
+        fchmodat(parentFd, name, (info.st_mode & 07777) | S_IRWXU, AT_SYMLINK_NOFOLLOW);
     }
     const UniqueFd folder(openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!folder.IsValid()) {

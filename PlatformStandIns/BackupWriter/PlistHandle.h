@@ -2,6 +2,8 @@
 // Owning handles for libplist nodes, and reading and writing whole property-list files.
 #include <plist/plist.h>
 
+#include "Corvane/Common/PlistOwner.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,12 +11,8 @@
 
 namespace Corvane::StandIns {
 
-struct PlistDeleter {
-    void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
-};
-
 // Owns a node and, through it, every node below it.
-using PlistHandle = std::unique_ptr<void, PlistDeleter>;
+using PlistHandle = PlistOwner;
 
 // Adds an owned node to a dictionary, which then owns it.
 void SetItem(plist_t dict, const char* key, PlistHandle value);

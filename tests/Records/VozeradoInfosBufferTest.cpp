@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -145,6 +146,19 @@ TEST(VozeradoInfosBuffer, RecordCountBeyondTheContentFailsWithoutAllocatingForIt
         PutU32(corrupt, 0, count);
         EXPECT_FALSE(ReadVozeradoInfos(corrupt).has_value()) << count;
     }
+}
+
+TEST(VozeradoInfosBuffer, SmallContentStillGetsAWholeZeroedBlock)
+{
+    std::vector<RI_Photo> records(1);
+    const auto buffer = WriteBuffer(records);
+    ASSERT_NE(buffer, nullptr);
+    const std::size_t used = PersistentBufferContent(buffer.get()).size();
+    ASSERT_EQ(used, 4 + RI_Photo::EmptySerialisedSize);
+    // The program may rely on the fixed block size, so all of it must be there, and zero.
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer.get());
+    EXPECT_EQ(std::count(bytes + used, bytes + PERSISTENT_BUF_SIZE, std::uint8_t{0}),
+              std::ptrdiff_t(PERSISTENT_BUF_SIZE - used));
 }
 
 TEST(VozeradoInfosBuffer, NullBufferHasNoContentAndFreesAsNothing)

@@ -1,5 +1,6 @@
 // How the backup worker takes the tool's messages.
 #include "Corvane/Operation/Apple/Backup/AppleMobileBackup.h"
+#include "Corvane/Common/PlistOwner.h"
 
 #include <plist/plist.h>
 
@@ -9,11 +10,6 @@
 namespace Corvane {
 
 namespace {
-
-struct PlistFree {
-    void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
-};
-using PlistOwner = std::unique_ptr<void, PlistFree>;
 
 // Only XML property lists are taken: anything else (binary lists included) gives nothing.
 PlistOwner ParseXmlDictionary(const std::string& message)

@@ -6,14 +6,11 @@
 
 #include <plist/plist.h>
 
+#include "Corvane/Common/PlistOwner.h"
+
 namespace Corvane {
 
 namespace {
-
-struct PlistFree {
-    void operator()(plist_t node) const { plist_free(node); }
-};
-using PlistHandle = std::unique_ptr<void, PlistFree>;
 
 bool ReadUnsigned(plist_t dictionary, const char* key, std::uint64_t& value)
 {
@@ -54,7 +51,7 @@ void ReadEntryArchive(ManifestEntry& entry, const char* xml, std::size_t count)
         return;
     plist_t parsed = nullptr;
     plist_from_xml(xml, static_cast<std::uint32_t>(count), &parsed);
-    const PlistHandle root(parsed);
+    const PlistOwner root(parsed);
     if (!root || plist_get_node_type(root.get()) != PLIST_DICT)
         return;
     plist_t objects = plist_dict_get_item(root.get(), "$objects");
