@@ -1,6 +1,7 @@
 #include "tests/Device/PluggedSampleDevice.h"
 
 #include "Corvane/Common/LocalFolders.h"
+#include "Corvane/Common/PlistOwner.h"
 #include "Corvane/Device/Apple/iTunesIntf/AppleApi.h"
 #include "Corvane/Device/Apple/iTunesIntf/AppleDllApis.h"
 #include "Corvane/Operation/Scan/WorkFolders.h"
@@ -12,6 +13,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <system_error>
 
 namespace Corvane {
@@ -25,6 +27,7 @@ void WriteIdentity(const fs::path& path, const PluggedSampleDevice::Identity& id
     const std::string text = ReadFileBytes(path);
     plist_t root = nullptr;
     plist_from_memory(text.data(), static_cast<std::uint32_t>(text.size()), &root);
+    const PlistOwner owner(root);
     ASSERT_NE(root, nullptr);
     plist_dict_set_item(root, "UDID", plist_new_string(identity.udid.c_str()));
     if (!identity.serialNumber.empty()) {
@@ -38,9 +41,8 @@ void WriteIdentity(const fs::path& path, const PluggedSampleDevice::Identity& id
     char* xml = nullptr;
     std::uint32_t length = 0;
     plist_to_xml(root, &xml, &length);
+    const std::unique_ptr<char, decltype(&std::free)> xmlOwner(xml, &std::free);
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(xml, length);
-    free(xml);
-    plist_free(root);
 }
 
 } // namespace
