@@ -4,6 +4,7 @@
 #include "Corvane/Common/EngineLog.h"
 #include "Corvane/Common/LocalFolders.h"
 #include "Corvane/Operation/Apple/Backup/AppleMobileBackup.h"
+#include "Corvane/Operation/Scan/MediaInfoReader.h"
 #include "Corvane/Operation/Scan/ScanControl.h"
 #include "Corvane/Operation/Scan/WorkFolders.h"
 
@@ -35,6 +36,7 @@ void InitEngineGlobals()
     MobileDeviceManager::s_pInstance = g_pMobileDeviceMgr;
     g_pAMBackup = new AppleMobileBackup(g_pMobileDeviceMgr->callbacks);
     g_pScanControl = new ScanControl();
+    MediaInfoReader::CreateEngineReader();
 }
 
 void StopEngineThreads()
@@ -53,6 +55,7 @@ void StopEngineThreads()
 
 std::int32_t FreeEngineGlobals()
 {
+    MediaInfoReader::FreeEngineReader();
     DeleteGlobal(g_pScanControl);
     // The backup driver reads the program's callbacks inside the manager: it goes first.
     DeleteGlobal(g_pAMBackup);

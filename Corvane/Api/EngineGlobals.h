@@ -1,6 +1,7 @@
 #pragma once
 // The engine's global objects, made by Lib_Initialize and freed by Lib_Terminate: the log, the
-// device manager, the backup driver and the scan control (g_pScanControl).
+// device manager, the backup driver, the scan control (g_pScanControl) and the media-information
+// reader (MediaInfoReader::Engine).
 #include <cstdint>
 
 namespace Corvane {

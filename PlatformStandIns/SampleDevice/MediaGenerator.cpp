@@ -56,6 +56,15 @@ void MediaGenerator::MakeThumbnail(const std::filesystem::path& source, const st
               target);
 }
 
+void MediaGenerator::MakeRawFrame(const std::filesystem::path& source, int width, int height,
+                                  const std::filesystem::path& target)
+{
+    RunFfmpeg({"-i", source.string(), "-frames:v", "1", "-vf",
+               "scale=" + std::to_string(width) + ":" + std::to_string(height), "-pix_fmt", "rgb555le", "-f",
+               "rawvideo"},
+              target);
+}
+
 void MediaGenerator::RunFfmpeg(std::vector<std::string> arguments, const std::filesystem::path& target)
 {
     // Bit-exact output without metadata keeps encoder versions and dates out of the files.

@@ -18,6 +18,11 @@ public:
     // std::runtime_error.
     static void MakeThumbnail(const std::filesystem::path& source, const std::filesystem::path& target);
 
+    // The picture's first frame scaled to width x height, as raw 16-bit pixels (5 bits each of
+    // red, green and blue, little-endian, rows from the top). Throws std::runtime_error.
+    static void MakeRawFrame(const std::filesystem::path& source, int width, int height,
+                             const std::filesystem::path& target);
+
 private:
     static void RunFfmpeg(std::vector<std::string> arguments, const std::filesystem::path& target);
 };

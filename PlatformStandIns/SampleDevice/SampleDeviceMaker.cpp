@@ -4,9 +4,12 @@
 #include "PlatformStandIns/SampleDevice/DevicePlistWriter.h"
 #include "PlatformStandIns/SampleDevice/MediaGenerator.h"
 #include "PlatformStandIns/SampleDevice/PhotoLibraryWriter.h"
+#include "PlatformStandIns/SampleDevice/SampleExtraFiles.h"
+#include "PlatformStandIns/SampleDevice/ThumbnailCacheWriter.h"
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <stdexcept>
 
 namespace Corvane::StandIns {
@@ -30,6 +33,29 @@ double LastLibraryChange()
         last = std::max({last, asset.created, asset.trashed});
     }
     return last;
+}
+
+// The files the library does not list, dated at its last change; the thumbnail cache is made
+// from the pictures, so it comes last.
+void MakeExtraFiles(const fs::path& deviceDir, fs::file_time_type when)
+{
+    for (const auto& extra : SampleExtraMediaFiles()) {
+        const fs::path file = deviceDir / extra.path;
+        fs::create_directories(file.parent_path());
+        const AssetKind kind = extra.format == AssetFormat::QuickTime ? AssetKind::Video : AssetKind::Photo;
+        const SampleAsset look{"", "", kind, extra.format, extra.width, extra.height, 0, 0, 0, false, 1.0,
+                               kNoLocation, kNoLocation};
+        MediaGenerator::MakeAssetFile(look, file);
+        fs::last_write_time(file, when);
+    }
+    for (const auto& plain : SamplePlainFiles()) {
+        const fs::path file = deviceDir / plain.path;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << plain.text;
+        fs::last_write_time(file, when);
+    }
+    ThumbnailCacheWriter::Write(deviceDir);
+    fs::last_write_time(deviceDir / kThumbnailCachePath, when);
 }
 
 void RequireEmptyFolder(const fs::path& deviceDir)
@@ -78,6 +104,7 @@ void SampleDeviceMaker::Make(const fs::path& deviceDir)
     WritePhotoLibrary(library, SampleAssets(), mediaRoot);
     fs::last_write_time(library, FileTime(LastLibraryChange()));
     fs::create_directories(deviceDir / DeviceFolderLayout::kDomainsDir);
+    MakeExtraFiles(deviceDir, FileTime(LastLibraryChange()));
 }
 
 } // namespace Corvane::StandIns

@@ -5,25 +5,17 @@
 #include "Corvane/Common/PathHelpers.h"
 #include "Corvane/Device/Apple/AppleDevice.h"
 #include "Corvane/Device/Apple/MediaFiles.h"
-#include "Corvane/Device/Apple/iTunesIntf/AppleApi.h"
-#include "Corvane/Device/Apple/iTunesIntf/AppleDllApis.h"
 #include "Corvane/Operation/Apple/Backup/BackupManifest.h"
 #include "Corvane/Operation/Scan/WorkFolders.h"
 #include "PlatformStandIns/BackupWriter/BackupWriter.h"
-#include "PlatformStandIns/SampleDevice/SampleDeviceMaker.h"
 #include "tests/Common/TestFiles.h"
 #include "tests/Device/DeviceHandle.h"
-#include "tests/StandIns/SimInstall.h"
+#include "tests/Device/PluggedSampleDevice.h"
 
 #include <gtest/gtest.h>
-#include <plist/plist.h>
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <filesystem>
-#include <fstream>
-#include <mutex>
 #include <unistd.h>
 
 namespace Corvane {
@@ -31,84 +23,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The first device the library announces, handed from the library's thread to the test.
-class FirstArrival {
-public:
-    static void Callback(const AMDeviceNotificationInfo* info, void* context)
-    {
-        auto* self = static_cast<FirstArrival*>(context);
-        const std::lock_guard guard(self->lock_);
-        if (info->message == kAMDeviceArrived && !self->device_)
-            self->device_ = info->device;
-        self->arrived_.notify_all();
-    }
-
-    AMDeviceRef Wait()
-    {
-        std::unique_lock guard(lock_);
-        arrived_.wait_for(guard, std::chrono::seconds(10), [&] { return device_ != nullptr; });
-        return device_;
-    }
-
-private:
-    std::mutex lock_;
-    std::condition_variable arrived_;
-    AMDeviceRef device_ = nullptr;
-};
-
-void EditDevicePlist(const fs::path& path, const std::string& udid, const std::string& refusedService)
-{
-    const std::string text = ReadFileBytes(path);
-    plist_t root = nullptr;
-    plist_from_memory(text.data(), static_cast<std::uint32_t>(text.size()), &root);
-    ASSERT_NE(root, nullptr);
-    plist_dict_set_item(root, "UDID", plist_new_string(udid.c_str()));
-    if (!refusedService.empty())
-        plist_dict_set_item(plist_dict_get_item(root, "Results"), ("AMDeviceStartService:" + refusedService).c_str(),
-                            plist_new_uint(0xE800001Au));
-    char* xml = nullptr;
-    std::uint32_t length = 0;
-    plist_to_xml(root, &xml, &length);
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(xml, length);
-    free(xml);
-    plist_free(root);
-}
-
 class SimulatedDeviceTest : public ::testing::Test {
 protected:
-    // Lays out the installation, plugs in the sample device (under an identifier of this
-    // process, so that backups of parallel tests never meet) and binds the libraries.
+    // Plugs in the sample device under an identifier of this process, so that backups of
+    // parallel tests never meet.
     void Start(const std::string& refusedService = {})
     {
-        ASSERT_EQ(setenv("CORVANE_REGISTRY", (install.Root() / "registry.reg").c_str(), 1), 0);
-        const fs::path staging = install.Scratch() / "sample";
-        StandIns::SampleDeviceMaker::Make(staging);
-        EditDevicePlist(staging / "device.plist", udid, refusedService);
-        deviceDir = install.DevicesFolder() / "sample";
-        fs::rename(staging, deviceDir);
-
-        ASSERT_TRUE(LoadAppleDllApis());
-        ASSERT_EQ(AppleApi.AMDeviceNotificationSubscribe(&FirstArrival::Callback, 0, 0, &arrivals, &subscription), 0);
-        const AMDeviceRef amDevice = arrivals.Wait();
-        ASSERT_NE(amDevice, nullptr);
-        device = MakeDevice(amDevice);
+        ASSERT_NO_FATAL_FAILURE(plugged.Plug({udid, {}, refusedService}));
+        deviceDir = plugged.DeviceDir();
+        device = MakeDevice(plugged.AmDevice());
     }
 
-    void TearDown() override
-    {
-        device.reset();
-        if (subscription)
-            AppleApi.AMDeviceNotificationUnsubscribe(subscription);
-        UnloadAppleDllApis();
-        fs::remove_all(fs::path(GetBackupRootDir()) / udid);
-    }
-
-    SimInstall install;
+    PluggedSampleDevice plugged;
     std::string udid = "5ee0" + std::to_string(getpid()) + "c0ffee";
     fs::path deviceDir;
-    FirstArrival arrivals;
-    AMDeviceNotificationRef subscription = nullptr;
-    DeviceHandle device;
+    DeviceHandle device;  // released before the libraries are unloaded
 };
 
 TEST_F(SimulatedDeviceTest, AttachesCopiesItsMediaAndOpensItsBackup)
@@ -124,7 +53,7 @@ TEST_F(SimulatedDeviceTest, AttachesCopiesItsMediaAndOpensItsBackup)
     ASSERT_FALSE(media.empty());
     for (const DEVICE_FILE_INFO& file : media) {
         EXPECT_TRUE(IsMediaExt(GetFileExtA(file.path))) << file.path;
-        const fs::path copy = install.Scratch() / "copies" / file.name;
+        const fs::path copy = plugged.Install().Scratch() / "copies" / file.name;
         ASSERT_TRUE(device->afc.CopyToLocal(WidePath(copy), file.path)) << file.path;
         EXPECT_EQ(ReadFileBytes(copy), ReadFileBytes(deviceDir / "Media" / file.path.substr(1))) << file.path;
         EXPECT_EQ(fs::file_size(copy), file.size) << file.path;

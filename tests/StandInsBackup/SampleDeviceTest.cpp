@@ -1,4 +1,5 @@
 #include "PlatformStandIns/SampleDevice/SampleDeviceMaker.h"
+#include "PlatformStandIns/SampleDevice/SampleExtraFiles.h"
 
 #include "PlatformStandIns/BackupWriter/BackupWriter.h"
 
@@ -152,7 +153,11 @@ TEST_F(SampleDeviceTest, DevicePlistNamesAKnownModelAndMakingIsRepeatable)
             ++compared;
         }
     }
-    EXPECT_EQ(compared, 2 * Corvane::StandIns::SampleAssets().size() + 2);
+    // device.plist, the library, each asset with its thumbnail, the files the library does not
+    // list and the thumbnail cache.
+    EXPECT_EQ(compared, 2 * Corvane::StandIns::SampleAssets().size() + 2 +
+                            Corvane::StandIns::SampleExtraMediaFiles().size() +
+                            Corvane::StandIns::SamplePlainFiles().size() + 1);
 
     EXPECT_THROW(SampleDeviceMaker::Make(again), std::runtime_error) << "a folder in use is not overwritten";
 }

@@ -109,7 +109,7 @@ bool AFCFileSystem::GetFileInfo(const std::string& path, DEVICE_FILE_INFO& info)
     info.path = path;
     info.name = GetFileNameA(path);
     AFCKeyValueRef handle = nullptr;
-    if (AppleApi.AFCFileInfoOpen(afcConn, path.c_str(), &handle) != 0)
+    if (!IsOpen() || AppleApi.AFCFileInfoOpen(afcConn, path.c_str(), &handle) != 0)
         return false;
     AFCInfoMap map;
     AMDReadDictionary(handle, map);
@@ -133,7 +133,7 @@ bool AFCFileSystem::GetItemsOfDir(const std::string& folder, DIR_LIST_FILTER fil
                                   std::vector<DEVICE_FILE_INFO>& items)
 {
     AFCDirectoryRef dir = nullptr;
-    if (AppleApi.AFCDirectoryOpen(afcConn, folder.c_str(), &dir) != 0)
+    if (!IsOpen() || AppleApi.AFCDirectoryOpen(afcConn, folder.c_str(), &dir) != 0)
         return false;
     const AFCDirectoryHolder closer(afcConn, dir);
     char* entry = nullptr;
@@ -158,7 +158,7 @@ bool AFCFileSystem::CopyToLocal(const std::u16string& localPath, const std::stri
 
     // The device file is opened first, so a file that is gone leaves nothing behind locally.
     AFCFileRef file = nullptr;
-    if (AppleApi.AFCFileRefOpen(afcConn, devicePath.c_str(), kReadMode, &file) != 0)
+    if (!IsOpen() || AppleApi.AFCFileRefOpen(afcConn, devicePath.c_str(), kReadMode, &file) != 0)
         return false;
     const AFCFileRefHolder closer(afcConn, file);
 

@@ -24,6 +24,10 @@ public:
     // service kind.
     AppleCode Open();
 
+    // True once Open has opened the connection. Every operation below fails without calling
+    // the device library while it is false.
+    bool IsOpen() const { return afcConn != nullptr; }
+
     // Fills the record from the device's information about path. path and name are set even
     // when the information cannot be read (false).
     bool GetFileInfo(const std::string& path, DEVICE_FILE_INFO& info);

@@ -77,6 +77,7 @@ bool ScanPhotos::Scan(Flags_32Bits scanFlags, MobileDevice* device)
         return false;
     }
     otherPhotosDir = PrepareOtherPhotosDir(*pDevice);
+    otherPhotosNames = LocalCopyNames(otherPhotosDir);
     if (flags.Test(SCAN_FLAG_DEVICE_SWEEP)) {
         SweepDeviceMedia();
         ExtractThumbnailCache();
@@ -202,12 +203,5 @@ void ScanPhotos::LocateInUnpackedBackup(RI_Photo& record) const
         record.PathFile = base + record.DevPath;
     }
 }
-
-// Sweeps of the device and of the backup's other files: not part of this scanner yet.
-void ScanPhotos::SweepDeviceMedia() {}
-void ScanPhotos::ExtractThumbnailCache() {}
-void ScanPhotos::CopyDeviceFolder(const std::string& /*folder*/, bool /*mediaOnly*/) {}
-void ScanPhotos::SweepBackupFiles() {}
-void ScanPhotos::AttachVideoThumbnail(RI_Photo& /*record*/) {}
 
 } // namespace Corvane

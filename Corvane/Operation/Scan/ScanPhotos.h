@@ -5,8 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "Corvane/Device/Apple/DeviceFileInfo.h"
 #include "Corvane/Operation/Scan/LibraryFileIndex.h"
+#include "Corvane/Operation/Scan/LocalCopyNames.h"
 #include "Corvane/Operation/Scan/ScannerBase.h"
+#include "Corvane/Operation/Scan/VideoThumbnailer.h"
 
 namespace Corvane {
 
@@ -46,9 +49,18 @@ private:
     // Steps that add records for media files the library does not describe.
     void SweepDeviceMedia();
     void ExtractThumbnailCache();
+    // Copies the files of a device folder and of its sub-folders (media files only, when asked)
+    // into the "OtherPhotos/" folder and records them.
     void CopyDeviceFolder(const std::string& folder, bool mediaOnly);
+    void CopyDeviceFolderAt(const std::string& folder, bool mediaOnly, int depth);
+    void CopyDeviceFile(const DEVICE_FILE_INFO& file);
     void SweepBackupFiles();
+    // Gives a video record a still picture when ffmpeg can make one.
     void AttachVideoThumbnail(RI_Photo& record);
+
+    // Local names in otherPhotosDir, so that no copy replaces another.
+    LocalCopyNames otherPhotosNames;
+    VideoThumbnailer videoThumbnailer;
 
     // The backup's files by the paths a library row can match; built once per scan, at the
     // first row that needs it.

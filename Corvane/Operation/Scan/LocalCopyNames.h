@@ -1,0 +1,36 @@
+#pragma once
+// Names for local copies of device files. A name that comes from the device or a backup is
+// untrusted: only its last path component is used, with the characters that file names may not
+// hold replaced, so a copy always lands directly inside its work folder. Within one folder no
+// copy takes the name of another copy or of a file already there: a later file of the same name
+// gets a numbered name, "IMG_0001 (2).JPG".
+#include <set>
+#include <string>
+
+namespace Corvane {
+
+// The last component of `name` ('/' and '\' both separate) with control characters and
+// < > : " | ? * replaced by '_' and trailing dots and blanks dropped; "_" when nothing is left
+// (so "." and ".." never come back).
+std::u16string SafeFileName(const std::u16string& name);
+
+class LocalCopyNames {
+public:
+    // folder ends with '/'.
+    explicit LocalCopyNames(std::u16string folder = {});
+
+    // folder + a safe form of deviceName (UTF-8) that no earlier Claim gave and that names no
+    // existing entry of the folder. Letter case is ignored when names are compared, as the
+    // platform's file names ignore it.
+    std::u16string Claim(const std::string& deviceName);
+
+    const std::u16string& Folder() const { return folder_; }
+
+private:
+    bool IsFree(const std::u16string& name) const;
+
+    std::u16string folder_;
+    std::set<std::u16string> taken_;  // lower-cased names given out
+};
+
+} // namespace Corvane

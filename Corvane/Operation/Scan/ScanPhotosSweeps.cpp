@@ -1,0 +1,191 @@
+// The photo scanner's steps for media files that the photo library does not describe: the
+// device sweep, the artwork and purchases copies, the backup sweep, the thumbnail-cache
+// extraction, and video thumbnails for the records they make.
+#include "Corvane/Operation/Scan/ScanPhotos.h"
+
+#include <sys/stat.h>
+
+#include <unordered_set>
+#include <vector>
+
+#include "Corvane/Common/LocalFolders.h"
+#include "Corvane/Common/PathHelpers.h"
+#include "Corvane/Common/TextConvert.h"
+#include "Corvane/Common/TextHelpers.h"
+#include "Corvane/Device/Apple/AppleDevice.h"
+#include "Corvane/Device/Apple/MediaFiles.h"
+#include "Corvane/Operation/Apple/Backup/BackupManifest.h"
+#include "Corvane/Operation/Scan/IthmbExtractor.h"
+#include "Corvane/Operation/Scan/MediaInfoReader.h"
+#include "Corvane/Operation/Scan/Records/RI_Photo.h"
+#include "Corvane/Operation/Scan/WorkFolders.h"
+
+namespace Corvane {
+
+namespace {
+
+// The device folders whose media files the sweep compares with the library, in this order.
+constexpr const char* kSweptDeviceDirs[] = {"/DCIM/", "/PhotoData/Sync/", "/PhotoData/Metadata/"};
+
+// Links that open as folders can lead back up; the copies never go deeper than this.
+constexpr int kMaxFolderDepth = 32;
+
+// A thumbnail path names a file already there only when a device copy took that name.
+constexpr int kMaxThumbnailPathTries = 1000;
+
+AFCFileSystem& DeviceFiles(MobileDevice* device)
+{
+    return static_cast<AppleDevice*>(device)->afc;
+}
+
+bool Exists(const std::u16string& path)
+{
+    struct stat info {};
+    return ::lstat(ToSystemPath(path).c_str(), &info) == 0;
+}
+
+// A record of a device file copied to `local`.
+std::unique_ptr<RI_Photo> MakeDeviceFileRecord(const DEVICE_FILE_INFO& file, const std::u16string& local)
+{
+    auto record = std::make_unique<RI_Photo>();
+    record->DevPath = Utf8ToWide(file.path);
+    record->DevFileName = Utf8ToWide(file.name);
+    record->Size = static_cast<std::int32_t>(file.size);
+    record->PathFile = local;
+    return record;
+}
+
+} // namespace
+
+void ScanPhotos::SweepDeviceMedia()
+{
+    std::vector<DEVICE_FILE_INFO> files;
+    for (const char* folder : kSweptDeviceDirs) {
+        DeviceFiles(pDevice).CollectMediaFiles(folder, files);
+        if (stop) {
+            return;
+        }
+    }
+    std::unordered_set<std::u16string> knownNames;
+    for (const auto& record : results) {
+        knownNames.insert(ToLowerW(record->DevFileName));
+    }
+    for (const auto& file : files) {
+        if (stop) {
+            return;
+        }
+        // A file the library names under any letter case is no deleted file; neither is a
+        // second file of a name this sweep has taken already.
+        const std::u16string name = ToLowerW(Utf8ToWide(file.name));
+        if (knownNames.count(name) != 0) {
+            continue;
+        }
+        const std::u16string local = otherPhotosNames.Claim(file.name);
+        if (!DeviceFiles(pDevice).CopyToLocal(local, file.path) || IsVideoFileA(file.path)) {
+            continue;
+        }
+        auto record = MakeDeviceFileRecord(file, local);
+        record->Kind = RI_KIND_SAVED_TYPE_256;
+        record->Flags.Set(RI_FLAG_DELETED);
+        knownNames.insert(name);
+        results.push_back(std::move(record));
+    }
+}
+
+void ScanPhotos::ExtractThumbnailCache()
+{
+    IthmbExtractor extractor(pDevice, PrepareIthmbDir(*pDevice), &results, MediaInfoReader::Engine());
+    if (extractor.FetchIthmbFile()) {
+        extractor.ExtractAll();
+    }
+}
+
+void ScanPhotos::CopyDeviceFolder(const std::string& folder, bool mediaOnly)
+{
+    CopyDeviceFolderAt(folder, mediaOnly, 0);
+}
+
+void ScanPhotos::CopyDeviceFolderAt(const std::string& folder, bool mediaOnly, int depth)
+{
+    std::vector<DEVICE_FILE_INFO> items;
+    if (depth > kMaxFolderDepth || !DeviceFiles(pDevice).GetItemsOfDir(folder, LIST_ALL, items)) {
+        return;
+    }
+    for (const auto& item : items) {
+        if (stop) {
+            return;
+        }
+        if (item.type == DFT_REGULAR) {
+            if (!mediaOnly || IsMediaExt(GetFileExtA(item.path))) {
+                CopyDeviceFile(item);
+            }
+        } else if (item.type == DFT_DIRECTORY) {
+            CopyDeviceFolderAt(MakeAFCDirPath(item.path), mediaOnly, depth + 1);
+        }
+    }
+}
+
+void ScanPhotos::CopyDeviceFile(const DEVICE_FILE_INFO& file)
+{
+    const std::u16string local = otherPhotosNames.Claim(file.name);
+    if (!DeviceFiles(pDevice).CopyToLocal(local, file.path)) {
+        return;
+    }
+    auto record = MakeDeviceFileRecord(file, local);
+    if (IsVideoFileW(record->DevPath)) {
+        record->Flags.Set(RI_FLAG_VIDEO);
+        AttachVideoThumbnail(*record);
+    }
+    results.push_back(std::move(record));
+}
+
+void ScanPhotos::SweepBackupFiles()
+{
+    if (pBackup == nullptr) {
+        return;
+    }
+    // Exact paths, letter case included: the files the records made so far already show.
+    std::unordered_set<std::u16string> usedFiles;
+    for (const auto& found : results) {
+        const auto* record = dynamic_cast<const RI_Photo*>(found.get());
+        if (record != nullptr && record->RiClass == RI_CLASS_PHOTOS) {
+            usedFiles.insert(record->PathFile);
+            usedFiles.insert(record->ThumbPathFile);
+        }
+    }
+    for (const ManifestEntry& entry : pBackup->entries) {
+        if (stop) {
+            return;
+        }
+        if (entry.localPath.empty() || !IsMediaExt(GetFileExtA(entry.relativePath)) ||
+            usedFiles.count(entry.localPath) != 0) {
+            continue;
+        }
+        auto record = std::make_unique<RI_Photo>();
+        record->DevFileName = entry.fileName;
+        record->DevPath = Utf8ToWide(entry.relativePath);
+        record->PathFile = entry.localPath;
+        record->Size = static_cast<std::int32_t>(static_cast<std::uint32_t>(entry.size));
+        if (IsVideoFileW(record->DevPath)) {
+            record->Flags.Set(RI_FLAG_VIDEO);
+            AttachVideoThumbnail(*record);
+        }
+        usedFiles.insert(record->PathFile);
+        usedFiles.insert(record->ThumbPathFile);
+        results.push_back(std::move(record));
+    }
+}
+
+void ScanPhotos::AttachVideoThumbnail(RI_Photo& record)
+{
+    // Never over a device copy that happens to bear a thumbnail's name.
+    std::u16string jpeg = NextVideoThumbPath(*pDevice);
+    for (int tries = 1; Exists(jpeg) && tries < kMaxThumbnailPathTries; ++tries) {
+        jpeg = NextVideoThumbPath(*pDevice);
+    }
+    if (!Exists(jpeg) && videoThumbnailer.Make(record.PathFile, jpeg, stop)) {
+        record.ThumbPathFile = jpeg;
+    }
+}
+
+} // namespace Corvane
