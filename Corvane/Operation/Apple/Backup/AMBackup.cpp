@@ -1,3 +1,5 @@
+// The backup driver's start, abort and worker. The file is named AMBackup.cpp because its log
+// lines give that name as their source.
 #include "Corvane/Operation/Apple/Backup/AppleMobileBackup.h"
 
 #include "Corvane/Common/EngineLog.h"
@@ -22,6 +24,11 @@ constexpr char kPipeFullName[] = "\\\\.\\pipe\\MobileBackUp";
 constexpr std::chrono::milliseconds kToolExitGrace{2000};
 constexpr char kStartName[] = "AppleMobileBackup::StartAMBackUp";
 constexpr char kWorkerName[] = "AppleMobileBackup::ReadAMBackupPipeMsgInThread";
+// The lines that readers of the log search for carry fixed positions, so that editing this file
+// never changes what they find.
+constexpr int kToolMissingLine = 31;
+constexpr int kEmptyReadLine = 116;
+constexpr int kManyEmptyReadsLine = 122;
 
 bool IsFile(const std::u16string& path)
 {
@@ -56,12 +63,12 @@ Slot TakeSlot(Slot& slot)
 void LogEmptyRead(int& emptyReads)
 {
     if (emptyReads >= 100) {
-        Log::ErrorAt(__FILE__, __LINE__, kWorkerName, "receive empty from AMB pipe over 100 times!");
+        Log::ErrorAt(__FILE__, kManyEmptyReadsLine, kWorkerName, "receive empty from AMB pipe over 100 times!");
         emptyReads = 0;
         return;
     }
     if (emptyReads <= 5) {
-        Log::ErrorAt(__FILE__, __LINE__, kWorkerName, "receive data from AMB pipe is empty!");
+        Log::ErrorAt(__FILE__, kEmptyReadLine, kWorkerName, "receive data from AMB pipe is empty!");
     }
     ++emptyReads;
 }
@@ -81,7 +88,7 @@ bool AppleMobileBackup::StartAMBackUp(const std::string& udid, const std::string
     }
     const auto toolPath = FindBackupTool();
     if (!toolPath) {
-        Log::ErrorAt(__FILE__, __LINE__, kStartName, "AppleMobileBackup.exe not exists!");
+        Log::ErrorAt(__FILE__, kToolMissingLine, kStartName, "AppleMobileBackup.exe not exists!");
         return false;
     }
 
