@@ -2,6 +2,7 @@
 // lines give that name as their source.
 #include "Corvane/Operation/Apple/Backup/AppleMobileBackup.h"
 
+#include "Corvane/Api/GuiCallbackSlot.h"
 #include "Corvane/Common/EngineLog.h"
 #include "Corvane/Common/KillProcessesByName.h"
 #include "Corvane/Common/LocalFolders.h"
@@ -49,14 +50,6 @@ std::optional<std::u16string> FindBackupTool()
         path.replace(at, programFiles.size(), u"Program Files (x86)");
     }
     return IsFile(path) ? std::optional(path) : std::nullopt;
-}
-
-// The program fills the slots plainly from its own thread; the engine reads and takes them
-// whole, and the completion slot is taken by an exchange so that only one taker gets it.
-template <typename Slot>
-Slot TakeSlot(Slot& slot)
-{
-    return std::atomic_ref<Slot>(slot).exchange(nullptr);
 }
 
 // The first six empty reads in a row are logged one by one, then every hundred-and-first.
