@@ -450,6 +450,15 @@ TEST_F(EngineTest, TerminateDuringAScanStopsItAndWaitsForItsCompletion)
     }
 }
 
+TEST_F(EngineTest, InitializeClearsWhatAnEarlierRunLeftBelowTheTemporaryRoot)
+{
+    const fs::path stale = fs::path(TEST_PROGRAM_DIR) / "ProgramTemp" / "AMDearlier" / "Ithmb";
+    fs::create_directories(stale);
+    std::ofstream(stale / "1.ithmb") << "left over";
+    Start();
+    EXPECT_FALSE(fs::exists(stale.parent_path()));
+}
+
 TEST_F(EngineTest, WithoutAnInstallationInitializeFailsAndWritesNoStartBanner)
 {
     const ScopedEnv noInstallation("CORVANE_REGISTRY", (install_.Scratch() / "missing.reg").string());
