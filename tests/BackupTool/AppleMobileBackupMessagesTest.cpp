@@ -139,6 +139,11 @@ TEST_F(HandlePipeMessageTest, EverythingElseEndsTheConversationAsItStands)
 }
 
 // The requests, read back by a property-list parser as the tool reads them.
+const std::string kRequestHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"
+    "<plist version=\"1.0\"><dict>";
+
 class RequestTest : public ::testing::Test {
 protected:
     struct PlistFree {
@@ -173,9 +178,7 @@ TEST_F(RequestTest, TheBackupRequestIsTheFixedTextWithTheDeviceAndFolder)
     ctx_.udid = "0123abcd";
     ctx_.rootDir = "/home/u/Backup/";
     EXPECT_EQ(AppleMobileBackup::BuildBackupRequest(ctx_),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-              "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"
-              "<plist version=\"1.0\"><dict>"
+              kRequestHead +
               "<key>AMSRequestKey</key><string>AMSBackupRequest</string>"
               "<key>AMSMessageSignatureKey</key><array>"
               "<string>AMSDeviceIdentifierKey</string><string>AMSTargetIdentifierKey</string>"
@@ -191,9 +194,7 @@ TEST_F(RequestTest, TheRestoreRequestNamesTheDeviceTwiceAndItsOptions)
     ctx_.udid = "0123abcd";
     ctx_.rootDir = "/r/";
     EXPECT_EQ(AppleMobileBackup::BuildRestoreRequest(ctx_),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-              "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"
-              "<plist version=\"1.0\"><dict>"
+              kRequestHead +
               "<key>AMSRequestKey</key><string>AMSRestoreWithApplicationsRequest</string>"
               "<key>AMSMessageSignatureKey</key><array>"
               "<string>AMSDeviceIdentifierKey</string><string>AMSTargetIdentifierKey</string>"
