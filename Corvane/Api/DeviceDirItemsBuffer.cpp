@@ -1,18 +1,19 @@
 #include "Corvane/Api/DeviceDirItemsBuffer.h"
 
+#include "Corvane/Operation/Scan/Records/PersistentBufferWriter.h"
+
 namespace Corvane {
 
-void SaveDeviceFileInfo(PersistentBufferWriter& writer, const DEVICE_FILE_INFO& info)
+void DEVICE_FILE_INFO::Save(PersistentBufferWriter& writer) const
 {
-    writer.WriteU32(info.size);
-    writer.WriteU32(info.mtime);
-    writer.WriteU32(info.birthtime);
-    for (const std::string* text : {&info.reserved1, &info.path, &info.name, &info.reserved2, &info.reserved3,
-                                    &info.reserved4}) {
+    writer.WriteU32(size);
+    writer.WriteU32(mtime);
+    writer.WriteU32(birthtime);
+    for (const std::string* text : {&reserved1, &path, &name, &reserved2, &reserved3, &reserved4}) {
         writer.WriteText(*text);
     }
-    writer.WriteI32(info.type);
-    writer.WriteU8(info.isDirLink);
+    writer.WriteI32(type);
+    writer.WriteU8(isDirLink);
 }
 
 void* SaveDirItemsToBuf(const std::vector<DEVICE_FILE_INFO>& items)
@@ -20,7 +21,7 @@ void* SaveDirItemsToBuf(const std::vector<DEVICE_FILE_INFO>& items)
     PersistentBufferWriter writer;
     writer.WriteU32(static_cast<std::uint32_t>(items.size()));
     for (const DEVICE_FILE_INFO& info : items) {
-        SaveDeviceFileInfo(writer, info);
+        info.Save(writer);
     }
     return writer.Release();
 }

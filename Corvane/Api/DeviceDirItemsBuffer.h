@@ -4,14 +4,10 @@
 // reserved1, path, name, reserved2, reserved3 and reserved4 (8-bit counted texts, see
 // PersistentBufferWriter), the type (signed 32-bit) and the dir-link flag (one byte).
 #include "Corvane/Device/Apple/DeviceFileInfo.h"
-#include "Corvane/Operation/Scan/Records/PersistentBufferWriter.h"
 
 #include <vector>
 
 namespace Corvane {
-
-// Writes one entry.
-void SaveDeviceFileInfo(PersistentBufferWriter& writer, const DEVICE_FILE_INFO& info);
 
 // A new persistent buffer holding the listing (free it with FreePersistentBuffer); null when the
 // memory cannot be had.

@@ -2,6 +2,7 @@
 
 #include "Corvane/Api/DeviceDirItemsBuffer.h"
 #include "Corvane/Api/DeviceInfoMapBuffer.h"
+#include "Corvane/Api/GuiCallbackSlot.h"
 #include "Corvane/Common/EngineLog.h"
 #include "Corvane/Common/PathHelpers.h"
 #include "Corvane/Device/Apple/AppleDevice.h"
@@ -30,13 +31,6 @@ struct DeviceReleaser {
     void operator()(AppleDevice* device) const { device->Release(); }
 };
 using NewDevice = std::unique_ptr<AppleDevice, DeviceReleaser>;
-
-// The program fills the slots from its own threads; each is read whole.
-template <typename Slot>
-Slot ReadSlot(Slot& slot)
-{
-    return std::atomic_ref<Slot>(slot).load();
-}
 
 } // namespace
 
@@ -130,7 +124,7 @@ void MobileDeviceManager::HandleDeviceConnected(const AMDeviceNotificationInfo& 
     if (replaced != nullptr) {
         AnnounceRemoval(replaced);
     }
-    if (const auto connected = ReadSlot(callbacks.pfnOnDeviceConnected)) {
+    if (const auto connected = LoadSlot(callbacks.pfnOnDeviceConnected)) {
         connected(HandleOf(added));
     }
 }
@@ -149,7 +143,7 @@ void MobileDeviceManager::HandleDeviceDisconnected(const AMDeviceNotificationInf
 
 void MobileDeviceManager::AnnounceRemoval(AppleDevice* device)
 {
-    if (const auto disconnected = ReadSlot(callbacks.pfnOnDeviceDisconnected)) {
+    if (const auto disconnected = LoadSlot(callbacks.pfnOnDeviceDisconnected)) {
         disconnected(HandleOf(device));
     }
     device->Release();

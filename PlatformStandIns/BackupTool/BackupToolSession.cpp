@@ -63,7 +63,7 @@ void BackupToolSession::Backup(const SimulatedDeviceFolder& device, const std::s
         SendError(result.message);
         return;
     }
-    if (knobs_.oversizedReply) {
+    for (int sent = 0; sent < knobs_.oversizedReplies; ++sent) {
         SendOversized();
     }
     PlistHandle closing(plist_new_dict());

@@ -51,7 +51,7 @@ BackupToolKnobs ReadKnobs(plist_t backup)
     knobs.dieAtPercent = NumberItem(backup, "DieAtPercent");
     knobs.stallAtPercent = NumberItem(backup, "StallAtPercent");
     knobs.binaryReply = FlagItem(backup, "BinaryReply");
-    knobs.oversizedReply = FlagItem(backup, "OversizedReply");
+    knobs.oversizedReplies = FlagItem(backup, "OversizedReply") ? 1 : NumberItem(backup, "OversizedReply").value_or(0);
     return knobs;
 }
 

@@ -14,7 +14,8 @@ struct BackupToolKnobs {
     std::optional<int> dieAtPercent;       // "DieAtPercent": the tool ends without a closing message
     std::optional<int> stallAtPercent;     // "StallAtPercent": the tool sends nothing more
     bool binaryReply = false;              // "BinaryReply": messages as binary property lists
-    bool oversizedReply = false;           // "OversizedReply": a 5001-byte message before the closing one
+    int oversizedReplies = 0;              // "OversizedReply": true or a count of 5001-byte messages
+                                           // sent before the closing one
 };
 
 struct SimulatedDeviceFolder {

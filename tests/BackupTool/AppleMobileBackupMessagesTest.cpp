@@ -139,6 +139,11 @@ TEST_F(HandlePipeMessageTest, EverythingElseEndsTheConversationAsItStands)
 }
 
 // The requests, read back by a property-list parser as the tool reads them.
+const std::string kRequestHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"
+    "<plist version=\"1.0\"><dict>";
+
 class RequestTest : public ::testing::Test {
 protected:
     struct PlistFree {
@@ -173,9 +178,7 @@ TEST_F(RequestTest, TheBackupRequestIsTheFixedTextWithTheDeviceAndFolder)
     ctx_.udid = "0123abcd";
     ctx_.rootDir = "/home/u/Backup/";
     EXPECT_EQ(AppleMobileBackup::BuildBackupRequest(ctx_),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-              "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"
-              "<plist version=\"1.0\"><dict>"
+              kRequestHead +
               "<key>AMSRequestKey</key><string>AMSBackupRequest</string>"
               "<key>AMSMessageSignatureKey</key><array>"
               "<string>AMSDeviceIdentifierKey</string><string>AMSTargetIdentifierKey</string>"
@@ -190,6 +193,21 @@ TEST_F(RequestTest, TheRestoreRequestNamesTheDeviceTwiceAndItsOptions)
 {
     ctx_.udid = "0123abcd";
     ctx_.rootDir = "/r/";
+    EXPECT_EQ(AppleMobileBackup::BuildRestoreRequest(ctx_),
+              kRequestHead +
+              "<key>AMSRequestKey</key><string>AMSRestoreWithApplicationsRequest</string>"
+              "<key>AMSMessageSignatureKey</key><array>"
+              "<string>AMSDeviceIdentifierKey</string><string>AMSTargetIdentifierKey</string>"
+              "<string>AMSSourceTargetIdentifierKey</string><string>AMSRestoreRestoreOptionsKey</string></array>"
+              "<key>AMSDeviceIdentifierKey</key><string>-1</string>"
+              "<key>AMSTargetIdentifierKey</key><string>0123abcd</string>"
+              "<key>AMSSourceTargetIdentifierKey</key><string>0123abcd</string>"
+              "<key>AMSRestoreRestoreOptionsKey</key><dict>"
+              "<key>NotifySpringBoard</key><true/><key>RestorePreserveSettings</key><true/>"
+              "<key>RestoreDontCopyBackup</key><true/><key>RestorePreserveCameraRoll</key><false/>"
+              "<key>ShouldPerformSplitRestore</key><false/><key>ShouldPreserveSettingsAfterRestore</key><false/>"
+              "<key>VerifyDigests</key><false/><key>RootDirectory</key><string>/r/</string></dict>"
+              "</dict></plist>");
     const Owned root = Parse(AppleMobileBackup::BuildRestoreRequest(ctx_));
     ASSERT_TRUE(root);
     EXPECT_EQ(Text(plist_dict_get_item(root.get(), "AMSRequestKey")), "AMSRestoreWithApplicationsRequest");

@@ -34,6 +34,8 @@ namespace {
 
 constexpr char kUdid[] = "00008101-000A1B2C3D4E5F60";
 const std::vector<EventCallback::OperationResult> kCancelledOnce{EventCallback::OPERATION_CANCELLED};
+const std::string kEmptyReadLine =
+    "(error): AMBackup.cpp(116), AppleMobileBackup::ReadAMBackupPipeMsgInThread: receive data from AMB pipe is empty!\r\n";
 
 // What the program's callbacks saw. They are plain functions, so they report here.
 class Recorder {
@@ -274,7 +276,7 @@ TEST_F(BackupToolTest, AMissingToolIsLoggedAndNothingStarts)
 {
     AddDevice("14.4");
     EXPECT_FALSE(Start(backupRoot_));
-    EXPECT_EQ(LogCount("AppleMobileBackup.exe not exists!"), 1);
+    EXPECT_EQ(LogCount("(error): AMBackup.cpp(31), AppleMobileBackup::StartAMBackUp: AppleMobileBackup.exe not exists!\r\n"), 1);
     backup_.AbortAndWait();
     EXPECT_TRUE(recorder_.Completions().empty());
 }
@@ -411,7 +413,19 @@ TEST_F(BackupToolTest, AnOversizedReplyIsAnEmptyReadAndTheBackupGoesOn)
     ASSERT_TRUE(Start(backupRoot_));
     ExpectOneCompletion(EventCallback::OPERATION_SUCCEEDED);
     ExpectRisingTo100();
-    EXPECT_EQ(LogCount("receive data from AMB pipe is empty!"), 1);
+    EXPECT_EQ(LogCount(kEmptyReadLine), 1);
+}
+
+TEST_F(BackupToolTest, EmptyReadsAreLoggedSixInARowThenOnceEveryHundredAndFirst)
+{
+    InstallTool(supportDir_);
+    AddDevice("14.4", Knob("OversizedReply", Number(101)));
+    ASSERT_TRUE(Start(backupRoot_));
+    ExpectOneCompletion(EventCallback::OPERATION_SUCCEEDED);
+    EXPECT_EQ(LogCount(kEmptyReadLine), 6);
+    EXPECT_EQ(LogCount("(error): AMBackup.cpp(122), AppleMobileBackup::ReadAMBackupPipeMsgInThread: "
+                       "receive empty from AMB pipe over 100 times!\r\n"),
+              1);
 }
 
 TEST_F(BackupToolTest, ARootFolderWithMarkupCharactersReachesTheToolAsItIs)

@@ -1,6 +1,7 @@
 #include "Corvane/Common/ChildProcess.h"
 #include "Corvane/Common/KillProcessesByName.h"
 #include "Corvane/Common/RunHiddenAndWait.h"
+#include "tests/BackupTool/ScopedEnv.h"
 #include "tests/Common/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,9 @@ TEST(RunHiddenAndWaitTest, ReturnsOnceTheToolHasEnded)
     Corvane::RunHiddenAndWait({WidePath(temp.Path() / "missing")});
 }
 
+// Set in the copy of this program that ends processes of its own name.
+constexpr char kInsideOwnCopy[] = "CORVANE_TEST_INSIDE_OWN_COPY";
+
 // Copies of the sleep program under names of the test's choosing.
 class KillProcessesByNameTest : public ::testing::Test {
 protected:
@@ -133,10 +137,21 @@ TEST_F(KillProcessesByNameTest, EndsProcessesOfThatNameInAnyCaseAndNoOther)
 
 TEST_F(KillProcessesByNameTest, NeverEndsTheCallingProcess)
 {
-    // Safe only because no other process of this test program runs meanwhile (a resource lock).
-    const auto self = std::filesystem::read_symlink("/proc/self/exe").filename();
-    Corvane::KillProcessesByName(Corvane::Utf8ToWide(self.string()));
-    SUCCEED();
+    if (std::getenv(kInsideOwnCopy) != nullptr) {
+        const auto self = std::filesystem::read_symlink("/proc/self/exe").filename();
+        Corvane::KillProcessesByName(Corvane::Utf8ToWide(self.string()));
+        return;
+    }
+    // The call runs in a copy of this program under a name of its own: ending this program's own
+    // name would also end other runs of these tests on the machine.
+    const auto copy = temp_.Path() / ("KillsItsOwnName-" + std::to_string(::getpid()));
+    std::filesystem::copy_file("/proc/self/exe", copy);
+    const ScopedEnv inside(kInsideOwnCopy, "1");
+    ChildProcess process;
+    ASSERT_TRUE(process.StartHidden({copy.string(), "--gtest_filter=KillProcessesByNameTest.NeverEndsTheCallingProcess"}));
+    const auto status = process.Wait();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
 }
 
 TEST_F(KillProcessesByNameTest, LeavesProcessesOfOtherUsersAlone)

@@ -25,13 +25,14 @@ void EngineEvents::Install(EngineLibrary& engine)
 void EngineEvents::OnConnected(void* device)
 {
     EngineEvents& self = *s_installed;
+    // Calls back into the engine from the callback while holding its own lock, as the program
+    // holds its registry lock here: its lock first, then the engine's device-list lock.
+    const std::lock_guard guard(self.lock_);
     DeviceEvent event{true, device, {}};
-    // Called back into the engine from the callback, with no lock of ours held, as the program does.
     if (void* buffer = self.engine_->Lib_GetDeviceInfoMap(device)) {
         event.infos = DecodeInfoMap(buffer);
         self.engine_->Lib_GetFreeBufferFunc(nullptr)(buffer);
     }
-    const std::lock_guard guard(self.lock_);
     self.devices_.push_back(std::move(event));
     self.changed_.notify_all();
 }

@@ -450,6 +450,32 @@ TEST_F(EngineTest, TerminateDuringAScanStopsItAndWaitsForItsCompletion)
     }
 }
 
+TEST_F(EngineTest, InitializeClearsWhatAnEarlierRunLeftBelowTheTemporaryRoot)
+{
+    const fs::path stale = fs::path(TEST_PROGRAM_DIR) / "ProgramTemp" / "AMDearlier" / "Ithmb";
+    fs::create_directories(stale);
+    std::ofstream(stale / "1.ithmb") << "left over";
+    Start();
+    EXPECT_FALSE(fs::exists(stale.parent_path()));
+}
+
+TEST_F(EngineTest, WithoutAnInstallationInitializeFailsAndWritesNoStartBanner)
+{
+    const ScopedEnv noInstallation("CORVANE_REGISTRY", (install_.Scratch() / "missing.reg").string());
+    EXPECT_FALSE(engine_.Lib_Initialize());
+    started_ = true;
+    // The engine's objects stay until the shut-down, which still runs whole.
+    ASSERT_NE(engine_.Lib_GetGuiCallbacksPtr(), nullptr);
+    EXPECT_EQ(Terminate(), 0);
+    const auto messages = LogMessages(LogFile());
+    const auto mentions = [&](const std::string& words) {
+        return std::any_of(messages.begin(), messages.end(),
+                           [&](const std::string& message) { return message.find(words) != std::string::npos; });
+    };
+    EXPECT_FALSE(mentions("Corvane Init Completed"));
+    EXPECT_TRUE(mentions("Corvane Exiting"));
+}
+
 TEST_F(EngineTest, TerminateWithoutListeningStillEndsTheSubscriptionAndLogsItsFailure)
 {
     Start();

@@ -5,6 +5,8 @@
 
 namespace Corvane {
 
+class PersistentBufferWriter;
+
 enum DEVICE_FILE_TYPE : std::int32_t {
     DFT_REGULAR = 1,
     DFT_DIRECTORY = 2,  // a folder, or a link that opens as one (isDirLink 1)
@@ -36,6 +38,9 @@ struct DEVICE_FILE_INFO {
     std::string reserved4;
     DEVICE_FILE_TYPE type = DEVICE_FILE_TYPE{};
     std::uint8_t isDirLink = 0;
+
+    // Writes the entry as the program receives it in a folder listing (DeviceDirItemsBuffer.h).
+    void Save(PersistentBufferWriter& writer) const;
 };
 
 // The file type named by an "st_ifmt" text; DFT_SYMLINK for "S_IFLNK", which the caller refines.

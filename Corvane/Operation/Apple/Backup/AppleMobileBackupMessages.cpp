@@ -1,5 +1,7 @@
 // How the backup worker takes the tool's messages.
 #include "Corvane/Operation/Apple/Backup/AppleMobileBackup.h"
+
+#include "Corvane/Api/GuiCallbackSlot.h"
 #include "Corvane/Common/PlistOwner.h"
 
 #include <plist/plist.h>
@@ -43,12 +45,6 @@ std::string StringValue(plist_t node)
     plist_get_string_val(node, &value);
     const std::unique_ptr<char, decltype(&std::free)> owner(value, &std::free);
     return value != nullptr ? std::string(value) : std::string();
-}
-
-template <typename Slot>
-Slot LoadSlot(Slot& slot)
-{
-    return std::atomic_ref<Slot>(slot).load();
 }
 
 } // namespace

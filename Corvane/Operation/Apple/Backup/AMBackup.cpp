@@ -1,5 +1,8 @@
+// The backup driver's start, abort and worker. The file is named AMBackup.cpp because its log
+// lines give that name as their source.
 #include "Corvane/Operation/Apple/Backup/AppleMobileBackup.h"
 
+#include "Corvane/Api/GuiCallbackSlot.h"
 #include "Corvane/Common/EngineLog.h"
 #include "Corvane/Common/KillProcessesByName.h"
 #include "Corvane/Common/LocalFolders.h"
@@ -22,6 +25,11 @@ constexpr char kPipeFullName[] = "\\\\.\\pipe\\MobileBackUp";
 constexpr std::chrono::milliseconds kToolExitGrace{2000};
 constexpr char kStartName[] = "AppleMobileBackup::StartAMBackUp";
 constexpr char kWorkerName[] = "AppleMobileBackup::ReadAMBackupPipeMsgInThread";
+// The lines that readers of the log search for carry fixed positions, so that editing this file
+// never changes what they find.
+constexpr int kToolMissingLine = 31;
+constexpr int kEmptyReadLine = 116;
+constexpr int kManyEmptyReadsLine = 122;
 
 bool IsFile(const std::u16string& path)
 {
@@ -44,24 +52,16 @@ std::optional<std::u16string> FindBackupTool()
     return IsFile(path) ? std::optional(path) : std::nullopt;
 }
 
-// The program fills the slots plainly from its own thread; the engine reads and takes them
-// whole, and the completion slot is taken by an exchange so that only one taker gets it.
-template <typename Slot>
-Slot TakeSlot(Slot& slot)
-{
-    return std::atomic_ref<Slot>(slot).exchange(nullptr);
-}
-
 // The first six empty reads in a row are logged one by one, then every hundred-and-first.
 void LogEmptyRead(int& emptyReads)
 {
     if (emptyReads >= 100) {
-        Log::ErrorAt(__FILE__, __LINE__, kWorkerName, "receive empty from AMB pipe over 100 times!");
+        Log::ErrorAt(__FILE__, kManyEmptyReadsLine, kWorkerName, "receive empty from AMB pipe over 100 times!");
         emptyReads = 0;
         return;
     }
     if (emptyReads <= 5) {
-        Log::ErrorAt(__FILE__, __LINE__, kWorkerName, "receive data from AMB pipe is empty!");
+        Log::ErrorAt(__FILE__, kEmptyReadLine, kWorkerName, "receive data from AMB pipe is empty!");
     }
     ++emptyReads;
 }
@@ -81,7 +81,7 @@ bool AppleMobileBackup::StartAMBackUp(const std::string& udid, const std::string
     }
     const auto toolPath = FindBackupTool();
     if (!toolPath) {
-        Log::ErrorAt(__FILE__, __LINE__, kStartName, "AppleMobileBackup.exe not exists!");
+        Log::ErrorAt(__FILE__, kToolMissingLine, kStartName, "AppleMobileBackup.exe not exists!");
         return false;
     }
 
