@@ -211,6 +211,26 @@ TEST_F(PhotoLibraryScanTest, FullSizeFileAndThumbnailAreFoundWhateverTheirLetter
     EXPECT_EQ(Record(0).ThumbPathFile, StoredPath("Media/PhotoData/Thumbnails/V2/dcim/100apple/img_0001.jpg/5005.JPG"));
 }
 
+// The same scanner reading the library of another backup finds that backup's files.
+TEST_F(PhotoLibraryScanTest, EachLibraryReadLocatesFilesInItsOwnBackup)
+{
+    MakeBackup({LibraryRow{}}, {}, {"Media/DCIM/100APPLE/IMG_0001.JPG"});
+    ASSERT_TRUE(ReadLibrary({9, 0, 0, 0}));
+
+    const fs::path otherDir = temp.Path() / "other";
+    MbdbBackup other{otherDir};
+    other.AddFileFrom(kCameraRollDomain, kLibraryPath, temp.Path() / "Photos.sqlite");
+    other.AddFile(kCameraRollDomain, "Media/DCIM/100APPLE/IMG_0001.JPG");
+    other.WriteManifest();
+    BackupManifest otherManifest;
+    ASSERT_TRUE(otherManifest.Open(CVersion{9, 3, 0, 0}, WidePath(otherDir) + u"/"));
+    scanner.results.clear();
+    scanner.pBackup = &otherManifest;
+    ASSERT_TRUE(scanner.ReadPhotoLibrary());
+    ASSERT_EQ(scanner.results.size(), 1u);
+    EXPECT_EQ(Record(0).PathFile, WidePath(other.StoredPath(kCameraRollDomain, "Media/DCIM/100APPLE/IMG_0001.JPG")));
+}
+
 TEST_F(PhotoLibraryScanTest, BackupWithoutLibraryGivesNoRecords)
 {
     backup.AddFile(kCameraRollDomain, "Media/DCIM/100APPLE/IMG_0001.JPG");
