@@ -115,6 +115,23 @@ INSTANTIATE_TEST_SUITE_P(
                       TrashStateCase{"Version8WithoutColumn", {8, 0, 0, 0}, {false, true, true}, true, false}),
     [](const ::testing::TestParamInfo<TrashStateCase>& param) { return std::string(param.param.name); });
 
+// The library's query, word for word, with and without the trashed state.
+TEST_F(PhotoLibraryScanTest, QueryNamesTheTrashedStateOnlyWhenItIsRead)
+{
+    scanner.pDevice = &device;
+    device.info.productVersion = {7, 1, 2, 0};
+    EXPECT_EQ(scanner.BuildLibraryQuery(),
+              "SELECT * FROM (SELECT g.z_pk, g.zheight, g.zwidth, g.zkind, g.zsavedassettype, g.zdatecreated, "
+              "g.zmodificationdate, g.zdirectory, g.zfilename, g.ZUUID, a.zoriginalfilesize FROM zgenericasset AS g "
+              "LEFT JOIN zadditionalassetattributes AS a ON g.z_pk=a.zasset ) WHERE zsavedassettype IN (2,3,256)");
+    device.info.productVersion = {8, 0, 0, 0};
+    EXPECT_EQ(scanner.BuildLibraryQuery(),
+              "SELECT * FROM (SELECT g.z_pk, g.zheight, g.zwidth, g.zkind, g.zsavedassettype, g.zdatecreated, "
+              "g.zmodificationdate, g.ZTRASHEDSTATE, g.zdirectory, g.zfilename, g.ZUUID, a.zoriginalfilesize FROM "
+              "zgenericasset AS g LEFT JOIN zadditionalassetattributes AS a ON g.z_pk=a.zasset ) WHERE zsavedassettype "
+              "IN (2,3,256)");
+}
+
 TEST_F(PhotoLibraryScanTest, SavedType256IsNeverDeleted)
 {
     std::vector<LibraryRow> rows(3);
