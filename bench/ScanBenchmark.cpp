@@ -1,7 +1,8 @@
-// Measures the photo library step at the scale of real devices: a backup whose photo library
-// holds ASSETS assets and whose manifest lists ENTRIES files (by default 100,000 and 200,000),
-// made in a temporary folder and scanned once. Prints the time of the manifest open, of the
-// library step and of the serialising, the rows per second and the peak memory.
+// Measures a photo scan at the scale of real devices: a backup whose photo library holds ASSETS
+// assets and whose manifest lists ENTRIES files (by default 100,000 and 200,000), made below the
+// program folder where the engine looks for the device's backup, then scanned once through the
+// scan driver as the program asks for it, and its library step once more alone. Prints the time
+// of the whole scan and of the library step, the rows per second and the peak memory.
 //
 //   scan-benchmark [ASSETS ENTRIES]
 #include <sys/resource.h>
@@ -12,20 +13,21 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "Corvane/Common/TextConvert.h"
 #include "Corvane/Operation/Apple/Backup/BackupManifest.h"
 #include "Corvane/Operation/Scan/Records/PersistentBuffer.h"
 #include "Corvane/Operation/Scan/Records/RI_Photo.h"
-#include "Corvane/Operation/Scan/Records/VozeradoInfosBuffer.h"
+#include "Corvane/Operation/Scan/ScanControl.h"
 #include "Corvane/Operation/Scan/ScanPhotos.h"
-#include "tests/Scan/FakeDevice.h"
 #include "tests/Scan/MbdbBackup.h"
 #include "tests/Scan/PhotoLibraryFile.h"
+#include "tests/Scan/ProgramFolderDevice.h"
 
 namespace {
 
@@ -48,8 +50,9 @@ std::string AssetName(int n)
 }
 
 // Every asset's full-size file, the thumbnails of most of them, and other files of the device
-// up to the entry count, in an order that mixes them as a manifest does.
-void MakeBackup(const fs::path& backupDir, int assets, int entries)
+// up to the entry count, in an order that mixes them as a manifest does. The library is made in
+// workDir first.
+void MakeBackup(const fs::path& backupDir, const fs::path& workDir, int assets, int entries)
 {
     using namespace Corvane::ScanTests;
     std::vector<LibraryRow> rows(static_cast<std::size_t>(assets));
@@ -72,7 +75,7 @@ void MakeBackup(const fs::path& backupDir, int assets, int entries)
     }
     std::shuffle(files.begin(), files.end(), std::mt19937(7));
 
-    const fs::path library = backupDir.parent_path() / "Photos.sqlite";
+    const fs::path library = workDir / "Photos.sqlite";
     WritePhotoLibrary(library, rows);
     MbdbBackup backup(backupDir);
     backup.AddFileFrom(kCameraRollDomain, kLibraryPath, library);
@@ -87,36 +90,49 @@ double SecondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-int RunScan(const fs::path& backupDir, int assets)
+double PeakMemoryMiB()
 {
-    const Clock::time_point scanStart = Clock::now();
-    Corvane::BackupManifest manifest;
-    if (!manifest.Open(Corvane::CVersion{9, 3, 0, 0}, Corvane::Utf8ToWide(backupDir.string()) + u"/")) {
-        std::fprintf(stderr, "the manifest did not open\n");
-        return 1;
-    }
-    const double manifestSeconds = SecondsSince(scanStart);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
 
-    Corvane::ScanTests::FakeDevice device;
-    device.info.productVersion = Corvane::CVersion{14, 4, 0, 0};
+// The whole scan through the driver, as the program asks for photos after a backup.
+bool RunWholeScan(Corvane::ScanTests::ProgramFolderDevice& device)
+{
+    Corvane::ScanControl control;
+    Corvane::ScanClasses photos;
+    photos.items[photos.count++] = Corvane::RI_CLASS_PHOTOS;
+    Corvane::Flags_32Bits flags;
+    flags.Set(Corvane::SCAN_FLAG_DEVICE_SWEEP);
+    const Clock::time_point start = Clock::now();
+    void* buffer = control.Scan(device.get(), flags, &photos);
+    const double seconds = SecondsSince(start);
+    const std::span<const std::uint8_t> content = Corvane::PersistentBufferContent(buffer);
+    std::int32_t count = 0;
+    if (content.size() >= sizeof count) {
+        std::memcpy(&count, content.data(), sizeof count);
+    }
+    std::printf("whole scan:        %8.3f s  (%d records, %zu bytes)\n", seconds, count, content.size());
+    std::printf("peak memory:       %8.1f MiB\n", PeakMemoryMiB());
+    Corvane::FreePersistentBuffer(buffer);
+    return buffer != nullptr;
+}
+
+// The library step alone, on the backup the whole scan opened.
+bool RunLibraryStep(Corvane::ScanTests::ProgramFolderDevice& device, int assets)
+{
     Corvane::ScanPhotos scanner;
-    scanner.pDevice = &device;
-    scanner.pBackup = &manifest;
-    const Clock::time_point libraryStart = Clock::now();
+    scanner.pDevice = device.get();
+    scanner.pBackup = device.get()->GetBackupManifest();
+    if (scanner.pBackup == nullptr) {
+        std::fprintf(stderr, "the backup did not open\n");
+        return false;
+    }
+    const Clock::time_point start = Clock::now();
     const bool read = scanner.ReadPhotoLibrary();
     scanner.pDatabase.reset();
-    const double librarySeconds = SecondsSince(libraryStart);
-
-    const Clock::time_point serialiseStart = Clock::now();
-    std::vector<Corvane::VozeradoInfoBase*> records;
-    for (const auto& record : scanner.results) {
-        records.push_back(record.get());
-    }
-    void* buffer = Corvane::WriteVozeradoInfosBuffer(records);
-    const std::size_t bufferBytes = Corvane::PersistentBufferContent(buffer).size();
-    Corvane::FreePersistentBuffer(buffer);
-    const double serialiseSeconds = SecondsSince(serialiseStart);
-    const double totalSeconds = SecondsSince(scanStart);
+    const double seconds = SecondsSince(start);
 
     std::size_t withFile = 0;
     std::size_t withThumbnail = 0;
@@ -124,19 +140,12 @@ int RunScan(const fs::path& backupDir, int assets)
         withFile += record->PathFile.empty() ? 0 : 1;
         withThumbnail += static_cast<const Corvane::RI_Photo&>(*record).ThumbPathFile.empty() ? 0 : 1;
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-
     std::printf("library read:      %s, %zu records of %d assets (%zu with full-size file, %zu with thumbnail)\n",
                 read ? "yes" : "NO", scanner.results.size(), assets, withFile, withThumbnail);
-    std::printf("manifest entries:  %zu\n", manifest.entries.size());
-    std::printf("manifest open:     %8.3f s\n", manifestSeconds);
-    std::printf("library step:      %8.3f s  (%.0f rows/s)\n", librarySeconds,
-                static_cast<double>(scanner.results.size()) / librarySeconds);
-    std::printf("serialising:       %8.3f s  (%zu bytes)\n", serialiseSeconds, bufferBytes);
-    std::printf("whole scan:        %8.3f s\n", totalSeconds);
-    std::printf("peak memory:       %8.1f MiB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
-    return read ? 0 : 1;
+    std::printf("manifest entries:  %zu\n", scanner.pBackup->entries.size());
+    std::printf("library step:      %8.3f s  (%.0f rows/s)\n", seconds,
+                static_cast<double>(scanner.results.size()) / seconds);
+    return read;
 }
 
 } // namespace
@@ -154,23 +163,25 @@ int main(int argc, char** argv)
         std::perror("mkdtemp");
         return 1;
     }
-    const fs::path backupDir = fs::path(pattern) / "backup";
+    // Removes the backup and the device's work folder when it goes.
+    Corvane::ScanTests::ProgramFolderDevice device{Corvane::CVersion{9, 3, 0, 0}};
 
     // The backup is made in a child process, so that the peak memory measured is the scan's.
-    std::printf("making a backup of %d assets and %d files in %s ...\n", assets, entries, pattern.c_str());
+    std::printf("making a backup of %d assets and %d files in %s ...\n", assets, entries, device.BackupDir().c_str());
     std::fflush(stdout);
     const Clock::time_point makeStart = Clock::now();
     const pid_t child = fork();
     if (child == 0) {
-        MakeBackup(backupDir, assets, entries);
+        MakeBackup(device.BackupDir(), pattern, assets, entries);
         std::_Exit(0);
     }
     int status = 0;
     waitpid(child, &status, 0);
     std::printf("made in %.1f s\n", SecondsSince(makeStart));
 
-    const int result = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? RunScan(backupDir, assets) : 1;
+    const bool made = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const bool scanned = made && RunWholeScan(device) && RunLibraryStep(device, assets);
     std::error_code error;
     fs::remove_all(pattern, error);
-    return result;
+    return scanned ? 0 : 1;
 }

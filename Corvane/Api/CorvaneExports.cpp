@@ -11,7 +11,7 @@
 #include "Corvane/Device/Apple/iTunesIntf/AppleDllApis.h"
 #include "Corvane/Operation/Apple/Backup/AppleMobileBackup.h"
 #include "Corvane/Operation/Scan/Records/PersistentBuffer.h"
-#include "Corvane/Operation/Scan/ScanControl.h"
+#include "Corvane/Operation/Scan/ScanDriver.h"
 #include "Corvane/Operation/Scan/WorkFolders.h"
 
 using namespace Corvane;
@@ -50,25 +50,21 @@ std::int32_t Lib_GetDeviceState(void* device)
 
 void Lib_AsyncStopScanRI()
 {
-    GuardExport(__func__, [] {
-        if (g_pScanControl != nullptr) {
-            g_pScanControl->Stop();
-        }
-    });
+    GuardExport(__func__, [] { AsyncStopScanRI(); });
 }
 
 void Lib_AsyncScanVozeradoInfos(void* device, Flags_32Bits flags, const ScanClasses* classes, CorvaneScanDoneFunc done)
 {
     GuardExport(__func__, [&] {
         const ScopedDeviceRef listed = ListedDevice(device, __func__);
-        if (listed.get() == nullptr || g_pScanControl == nullptr) {
+        if (listed.get() == nullptr) {
             if (done != nullptr) {
                 done(nullptr);
             }
             return;
         }
         // The scan takes a reference of its own before this one is dropped.
-        g_pScanControl->AsyncScan(listed.get(), flags, classes, done);
+        AsyncScanVozeradoInfos(listed.get(), flags, classes, done);
     });
 }
 
@@ -76,10 +72,7 @@ void* Lib_ScanVozeradoInfos(void* device, Flags_32Bits flags, const ScanClasses*
 {
     return GuardExport(__func__, static_cast<void*>(nullptr), [&]() -> void* {
         const ScopedDeviceRef listed = ListedDevice(device, __func__);
-        if (listed.get() == nullptr || g_pScanControl == nullptr) {
-            return nullptr;
-        }
-        return g_pScanControl->Scan(listed.get(), flags, classes);
+        return listed.get() != nullptr ? ScanVozeradoInfos(listed.get(), flags, classes) : nullptr;
     });
 }
 

@@ -119,6 +119,8 @@ TEST(LibraryFileIndexTest, GivesWhatTheManifestWalkGives)
     const std::vector<std::string> roots = {"Media/", "media/", "MEDIA/PhotoData/Thumbnails/V2/",
                                             "Media/PhotoData/Thumbnails/V2/", "Media/PhotoData/Thumbnails/v2/x/", "x"};
     const std::vector<std::string> tails = {"", "", "/5005.JPG", ".aae", "/"};
+    // Library paths begin with '/'; a path that does not is still found as the walk finds it.
+    const std::vector<std::string> leads = {"/", "/", "/", ""};
 
     std::mt19937 random(20240611);
     auto pick = [&random](const std::vector<std::string>& from) {
@@ -134,7 +136,7 @@ TEST(LibraryFileIndexTest, GivesWhatTheManifestWalkGives)
         }
         const LibraryFileIndex index(entries);
         for (int row = 0; row < 20; ++row) {
-            const std::string devPath = "/" + pick(folders) + "/" + pick(names);
+            const std::string devPath = pick(leads) + pick(folders) + "/" + pick(names);
             const std::u16string thumbPath = ThumbPathOf(devPath);
             const Located expected = WalkManifest(entries, Utf8ToWide(devPath), thumbPath);
             const Located found = FindInIndex(index, Utf8ToWide(devPath), thumbPath);

@@ -115,6 +115,23 @@ INSTANTIATE_TEST_SUITE_P(
                       TrashStateCase{"Version8WithoutColumn", {8, 0, 0, 0}, {false, true, true}, true, false}),
     [](const ::testing::TestParamInfo<TrashStateCase>& param) { return std::string(param.param.name); });
 
+// The library's query, word for word, with and without the trashed state.
+TEST_F(PhotoLibraryScanTest, QueryNamesTheTrashedStateOnlyWhenItIsRead)
+{
+    scanner.pDevice = &device;
+    device.info.productVersion = {7, 1, 2, 0};
+    EXPECT_EQ(scanner.BuildLibraryQuery(),
+              "SELECT * FROM (SELECT g.z_pk, g.zheight, g.zwidth, g.zkind, g.zsavedassettype, g.zdatecreated, "
+              "g.zmodificationdate, g.zdirectory, g.zfilename, g.ZUUID, a.zoriginalfilesize FROM zgenericasset AS g "
+              "LEFT JOIN zadditionalassetattributes AS a ON g.z_pk=a.zasset ) WHERE zsavedassettype IN (2,3,256)");
+    device.info.productVersion = {8, 0, 0, 0};
+    EXPECT_EQ(scanner.BuildLibraryQuery(),
+              "SELECT * FROM (SELECT g.z_pk, g.zheight, g.zwidth, g.zkind, g.zsavedassettype, g.zdatecreated, "
+              "g.zmodificationdate, g.ZTRASHEDSTATE, g.zdirectory, g.zfilename, g.ZUUID, a.zoriginalfilesize FROM "
+              "zgenericasset AS g LEFT JOIN zadditionalassetattributes AS a ON g.z_pk=a.zasset ) WHERE zsavedassettype "
+              "IN (2,3,256)");
+}
+
 TEST_F(PhotoLibraryScanTest, SavedType256IsNeverDeleted)
 {
     std::vector<LibraryRow> rows(3);
@@ -209,6 +226,26 @@ TEST_F(PhotoLibraryScanTest, FullSizeFileAndThumbnailAreFoundWhateverTheirLetter
     ASSERT_EQ(scanner.results.size(), 1u);
     EXPECT_EQ(Record(0).PathFile, StoredPath("MEDIA/dcim/100APPLE/img_0001.JPG"));
     EXPECT_EQ(Record(0).ThumbPathFile, StoredPath("Media/PhotoData/Thumbnails/V2/dcim/100apple/img_0001.jpg/5005.JPG"));
+}
+
+// The same scanner reading the library of another backup finds that backup's files.
+TEST_F(PhotoLibraryScanTest, EachLibraryReadLocatesFilesInItsOwnBackup)
+{
+    MakeBackup({LibraryRow{}}, {}, {"Media/DCIM/100APPLE/IMG_0001.JPG"});
+    ASSERT_TRUE(ReadLibrary({9, 0, 0, 0}));
+
+    const fs::path otherDir = temp.Path() / "other";
+    MbdbBackup other{otherDir};
+    other.AddFileFrom(kCameraRollDomain, kLibraryPath, temp.Path() / "Photos.sqlite");
+    other.AddFile(kCameraRollDomain, "Media/DCIM/100APPLE/IMG_0001.JPG");
+    other.WriteManifest();
+    BackupManifest otherManifest;
+    ASSERT_TRUE(otherManifest.Open(CVersion{9, 3, 0, 0}, WidePath(otherDir) + u"/"));
+    scanner.results.clear();
+    scanner.pBackup = &otherManifest;
+    ASSERT_TRUE(scanner.ReadPhotoLibrary());
+    ASSERT_EQ(scanner.results.size(), 1u);
+    EXPECT_EQ(Record(0).PathFile, WidePath(other.StoredPath(kCameraRollDomain, "Media/DCIM/100APPLE/IMG_0001.JPG")));
 }
 
 TEST_F(PhotoLibraryScanTest, BackupWithoutLibraryGivesNoRecords)

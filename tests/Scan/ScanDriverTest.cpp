@@ -124,6 +124,22 @@ TEST_F(ScanDriverTest, RequestsWithoutRecordsGiveEmptyBuffers)
     EXPECT_TRUE(DevPathsOf(control.Scan(device.get(), NoFlags(), &messages)).empty());
 }
 
+// The photo scanner fails without the library, and the records of its other sources go with it.
+TEST_F(ScanDriverTest, BackupWithoutPhotoLibraryGivesNoPhotoRecords)
+{
+    ProgramFolderDevice noLibrary{CVersion{9, 3, 0, 0}};
+    MbdbBackup mediaOnly{noLibrary.BackupDir()};
+    mediaOnly.AddFile(kCameraRollDomain, "Media/DCIM/100APPLE/IMG_0001.JPG");
+    mediaOnly.WriteManifest();
+    ScanControl control;
+    const ScanClasses photos = ClassesOf({RI_CLASS_PHOTOS});
+    Flags_32Bits sweep;
+    sweep.Set(SCAN_FLAG_DEVICE_SWEEP);
+    void* buffer = control.Scan(noLibrary.get(), sweep, &photos);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_TRUE(DevPathsOf(buffer).empty());
+}
+
 TEST_F(ScanDriverTest, MalformedRequestsAreRefused)
 {
     ScanControl control;
@@ -207,16 +223,22 @@ private:
 TEST_F(ScanDriverTest, StopDuringTheLastScannerGivesNull)
 {
     ScanControl* self = nullptr;
+    int made = 0;
     bool scannerSawStop = false;
     ScanControl control([&](RI_CLASS) {
-        return std::make_unique<ScriptedScanner>([&](ScannerBase& scanner) {
-            self->Stop();
-            scannerSawStop = scanner.stop;
+        const bool last = ++made == 2;
+        return std::make_unique<ScriptedScanner>([&, last](ScannerBase& scanner) {
+            if (last) {
+                self->Stop();
+                scannerSawStop = scanner.stop;
+            }
         });
     });
     self = &control;
     const ScanClasses twoClasses = ClassesOf({RI_CLASS_PHOTOS, RI_CLASS_PHOTOS});
+    // The first scanner's record is not handed out either.
     EXPECT_EQ(control.Scan(device.get(), NoFlags(), &twoClasses), nullptr);
+    EXPECT_EQ(made, 2);
     EXPECT_TRUE(scannerSawStop);
 }
 

@@ -98,6 +98,7 @@ bool ScanPhotos::ReadPhotoLibrary()
         return false;
     }
     pDatabase.reset();
+    libraryFiles.reset();  // an index of an earlier read may name another backup's files
     const bool copied = OpenDatabaseInMemory(pDatabase, pBackup->GetLocalPath(LibraryFileId));
     if (!copied || stop || (!flags.Test(SCAN_FLAG_UNPACKED_BACKUP) && pBackup->entries.empty())) {
         return false;

@@ -62,8 +62,8 @@ private:
     LocalCopyNames otherPhotosNames;
     VideoThumbnailer videoThumbnailer;
 
-    // The backup's files by the paths a library row can match; built once per scan, at the
-    // first row that needs it.
+    // The backup's files by the paths a library row can match; built once per library read, at
+    // the first row that needs it.
     std::unique_ptr<LibraryFileIndex> libraryFiles;
 };
 
