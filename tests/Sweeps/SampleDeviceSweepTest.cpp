@@ -11,6 +11,7 @@
 #include "Corvane/Operation/Scan/Records/RI_Photo.h"
 #include "Corvane/Operation/Scan/ScanPhotos.h"
 #include "Corvane/Operation/Scan/WorkFolders.h"
+#include "PlatformStandIns/BackupWriter/BackupFileId.h"
 #include "PlatformStandIns/BackupWriter/BackupWriter.h"
 #include "PlatformStandIns/SampleDevice/SampleExtraFiles.h"
 #include "tests/Common/TestFiles.h"
@@ -193,6 +194,24 @@ TEST_F(SampleDeviceSweepTest, EveryRecordHasALocalPicture)
     EXPECT_EQ(seen["deleted library record"], 3);
     EXPECT_EQ(seen["deleted device file"], 3);
     EXPECT_GT(seen["other"], 0);
+}
+
+// A library video whose backup lost its thumbnail gets a still picture made from the video, and
+// the picture is still there when the scan has ended.
+TEST_F(SampleDeviceSweepTest, LibraryVideoWithoutABackedUpThumbnailGetsOneThatLasts)
+{
+    const std::string thumbnailId =
+        StandIns::BackupFileId("CameraRollDomain", "Media/PhotoData/Thumbnails/V2/DCIM/100APPLE/IMG_0005.MOV/5005.JPG");
+    const fs::path backupDir = fs::path(ToSystemPath(GetBackupRootDir())) / udid;
+    ASSERT_TRUE(fs::remove(backupDir / thumbnailId.substr(0, 2) / thumbnailId));
+
+    const auto records = Scan();
+
+    ASSERT_EQ(records.count(u"/DCIM/100APPLE/IMG_0005.MOV"), 1u);
+    const RI_Photo& video = *records.find(u"/DCIM/100APPLE/IMG_0005.MOV")->second;
+    EXPECT_TRUE(video.Flags.Test(RI_FLAG_VIDEO));
+    EXPECT_EQ(GetDirPartW(video.ThumbPathFile), GetDeviceTempDir(*device) + u"OtherPhotos/");
+    EXPECT_TRUE(OpensAsPicture(video.ThumbPathFile));
 }
 
 // Cache files are known by name whatever the letter case the device writes it in.
