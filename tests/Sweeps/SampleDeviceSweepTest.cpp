@@ -22,9 +22,17 @@
 
 #include <QImage>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <future>
 #include <map>
 #include <set>
+#include <string_view>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Corvane {
@@ -81,6 +89,13 @@ protected:
     }
 
     fs::path DeviceFile(const std::u16string& devPath) const { return deviceDir / "Media" / WideToUtf8(devPath).substr(1); }
+
+    // Where the backup keeps a file of the device.
+    fs::path StoredFile(std::string_view domain, std::string_view relativePath) const
+    {
+        const std::string id = StandIns::BackupFileId(domain, relativePath);
+        return fs::path(ToSystemPath(GetBackupRootDir())) / udid / id.substr(0, 2) / id;
+    }
 
     PluggedSampleDevice plugged;
     std::string udid = "5ee0" + std::to_string(getpid()) + "5eeb";
@@ -200,10 +215,7 @@ TEST_F(SampleDeviceSweepTest, EveryRecordHasALocalPicture)
 // the picture is still there when the scan has ended.
 TEST_F(SampleDeviceSweepTest, LibraryVideoWithoutABackedUpThumbnailGetsOneThatLasts)
 {
-    const std::string thumbnailId =
-        StandIns::BackupFileId("CameraRollDomain", "Media/PhotoData/Thumbnails/V2/DCIM/100APPLE/IMG_0005.MOV/5005.JPG");
-    const fs::path backupDir = fs::path(ToSystemPath(GetBackupRootDir())) / udid;
-    ASSERT_TRUE(fs::remove(backupDir / thumbnailId.substr(0, 2) / thumbnailId));
+    ASSERT_TRUE(fs::remove(StoredFile("CameraRollDomain", "Media/PhotoData/Thumbnails/V2/DCIM/100APPLE/IMG_0005.MOV/5005.JPG")));
 
     const auto records = Scan();
 
@@ -212,6 +224,37 @@ TEST_F(SampleDeviceSweepTest, LibraryVideoWithoutABackedUpThumbnailGetsOneThatLa
     EXPECT_TRUE(video.Flags.Test(RI_FLAG_VIDEO));
     EXPECT_EQ(GetDirPartW(video.ThumbPathFile), GetDeviceTempDir(*device) + u"OtherPhotos/");
     EXPECT_TRUE(OpensAsPicture(video.ThumbPathFile));
+}
+
+// A stop request reaches a sweep that waits on ffmpeg: the tool is ended and the scan returns at
+// once, not when the tool's time limit has passed.
+TEST_F(SampleDeviceSweepTest, StopDuringTheBackupSweepEndsTheScanAtOnce)
+{
+    // The app's video in the backup becomes a list that sends ffmpeg to a pipe no one writes to.
+    const fs::path video = StoredFile("AppDomain-com.example.clips", "Documents/clip.mp4");
+    std::ofstream(video, std::ios::trunc) << "ffconcat version 1.0\nfile stalled\n";
+    const fs::path pipe = video.parent_path() / "stalled";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+
+    Flags_32Bits flags;
+    flags.Set(SCAN_FLAG_DEVICE_SWEEP);
+    std::future<bool> scanned = std::async(std::launch::async, [&] { return scanner.Scan(flags, device.get()); });
+    // The pipe opens for writing once ffmpeg holds it for reading: the scan is then inside the
+    // backup sweep, and the open end keeps ffmpeg waiting for data.
+    int writer = -1;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while ((writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK)) < 0 && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GE(writer, 0) << "ffmpeg never opened the video";
+    const auto stopped = std::chrono::steady_clock::now();
+    scanner.stop = true;
+
+    EXPECT_FALSE(scanned.get());
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(5));
+    if (writer >= 0) {
+        ::close(writer);
+    }
 }
 
 // Cache files are known by name whatever the letter case the device writes it in.
