@@ -106,6 +106,9 @@ protected:
 
 TEST_F(SampleDeviceSweepTest, FindsWhatTheLibraryNoLongerLists)
 {
+    // A synced copy of the deleted photo: the sweep has taken that name from the camera folder.
+    fs::copy_file(DeviceFile(u"/DCIM/100APPLE/IMG_0007.JPG"), DeviceFile(u"/PhotoData/Sync/100SYNCD/IMG_0007.JPG"));
+
     const auto records = Scan();
     const std::u16string otherPhotos = GetDeviceTempDir(*device) + u"OtherPhotos/";
 
@@ -127,6 +130,7 @@ TEST_F(SampleDeviceSweepTest, FindsWhatTheLibraryNoLongerLists)
     EXPECT_EQ(records.count(u"/DCIM/101APPLE/IMG_0009.MOV"), 0u);
     EXPECT_TRUE(fs::exists(ToSystemPath(otherPhotos + u"IMG_0009.MOV")));
     EXPECT_EQ(records.count(u"/PhotoData/Sync/100SYNCD/IMG_0001.JPG"), 0u);
+    EXPECT_EQ(records.count(u"/PhotoData/Sync/100SYNCD/IMG_0007.JPG"), 0u);
     EXPECT_EQ(records.count(u"/DCIM/100APPLE/.MISC/IMG_0011.JPG"), 0u);
 
     // Artwork is taken whole, extension or not; a file that shares the deleted photo's name gets
