@@ -27,10 +27,13 @@
 #include <fstream>
 #include <future>
 #include <map>
+#include <memory>
 #include <set>
 #include <string_view>
 #include <thread>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -275,6 +278,36 @@ TEST_F(SampleDeviceSweepTest, CacheFileNamedInCapitalsIsExtracted)
                             [](const auto& found) { return found.second->Kind == RI_KIND_ITHMB_FRAME; }),
               pictures);
     EXPECT_TRUE(fs::is_regular_file(ToSystemPath(GetDeviceTempDir(*device) + u"Ithmb/3319.ITHMB")));
+}
+
+// Of several known cache files, the one the device lists first is taken, whatever the order of
+// the engine's table.
+TEST_F(SampleDeviceSweepTest, FirstListedCacheFileIsTaken)
+{
+    const fs::path thumbnails = deviceDir / "Media/PhotoData/Thumbnails";
+    for (const char* name : {"3503.ithmb", "4031.ithmb", "3315.ithmb", "3314.ithmb", "3311.ithmb"}) {
+        std::ofstream(thumbnails / name) << name;
+    }
+    // The device lists its folder in the order the directory gives its entries.
+    std::string firstListed;
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(thumbnails.c_str()), ::closedir);
+    ASSERT_TRUE(listing);
+    while (const dirent* entry = ::readdir(listing.get())) {
+        if (std::string_view(entry->d_name).ends_with(".ithmb")) {
+            firstListed = entry->d_name;
+            break;
+        }
+    }
+
+    Scan();
+
+    std::vector<std::string> fetched;
+    for (const auto& item : fs::directory_iterator(ToSystemPath(GetDeviceTempDir(*device) + u"Ithmb/"))) {
+        if (item.path().extension() == ".ithmb") {
+            fetched.push_back(item.path().filename().string());
+        }
+    }
+    EXPECT_EQ(fetched, std::vector<std::string>{firstListed});
 }
 
 } // namespace
