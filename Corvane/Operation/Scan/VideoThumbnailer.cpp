@@ -1,22 +1,10 @@
 #include "Corvane/Operation/Scan/VideoThumbnailer.h"
 
-#include <sys/stat.h>
-
 #include "Corvane/Common/LocalFolders.h"
 #include "Corvane/Common/RunHiddenAndWait.h"
 #include "Corvane/Common/WindowsFileObj.h"
 
 namespace Corvane {
-
-namespace {
-
-bool IsExistingFile(const std::u16string& path)
-{
-    struct stat info {};
-    return ::stat(ToSystemPath(path).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
-}
-
-} // namespace
 
 VideoThumbnailer::VideoThumbnailer() : VideoThumbnailer(GetExeDir() + kVideoToolName, kDefaultTimeLimit) {}
 
@@ -28,7 +16,7 @@ VideoThumbnailer::VideoThumbnailer(std::u16string toolPath, std::chrono::millise
 bool VideoThumbnailer::MakeVideoThumbnail(const std::u16string& video, const std::u16string& jpeg,
                                           const std::atomic<bool>& stop) const
 {
-    if (!IsExistingFile(toolPath_) || stop) {
+    if (!WindowsFileObj(toolPath_).Exists() || stop) {
         return false;
     }
     // -t 0.001 limits the output to the first frame; -y lets the picture replace a file of
@@ -38,7 +26,7 @@ bool VideoThumbnailer::MakeVideoThumbnail(const std::u16string& video, const std
         WindowsFileObj(jpeg).Delete();
         return false;
     }
-    return IsExistingFile(jpeg);
+    return WindowsFileObj(jpeg).Exists();
 }
 
 } // namespace Corvane
