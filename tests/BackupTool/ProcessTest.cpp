@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -92,10 +93,12 @@ TEST(RunHiddenAndWaitTest, ReturnsOnceTheToolHasEnded)
 {
     TempFolder temp;
     const auto out = temp.Path() / "done";
-    Corvane::RunHiddenAndWait({u"/bin/sh", u"-c", u"sleep 0.2; echo done > \"$1\"", u"sh", WidePath(out)});
+    const std::atomic<bool> noStop{false};
+    EXPECT_TRUE(Corvane::RunHiddenAndWait({u"/bin/sh", u"-c", u"sleep 0.2; echo done > \"$1\"", u"sh", WidePath(out)},
+                                          10s, noStop));
     EXPECT_EQ(ReadFileBytes(out), "done\n");
     // A tool that is not there returns at once.
-    Corvane::RunHiddenAndWait({WidePath(temp.Path() / "missing")});
+    EXPECT_FALSE(Corvane::RunHiddenAndWait({WidePath(temp.Path() / "missing")}, 10s, noStop));
 }
 
 // Set in the copy of this program that ends processes of its own name.

@@ -12,24 +12,6 @@
 
 using namespace Corvane;
 
-namespace {
-
-std::uint32_t U32At(const std::string& bytes, std::size_t at)
-{
-    std::uint32_t value = 0;
-    std::memcpy(&value, bytes.data() + at, 4);
-    return value;
-}
-
-std::uint16_t U16At(const std::string& bytes, std::size_t at)
-{
-    std::uint16_t value = 0;
-    std::memcpy(&value, bytes.data() + at, 2);
-    return value;
-}
-
-} // namespace
-
 TEST(WriteBmp16, HeadersDescribeATopDownSixteenBitPicture)
 {
     TempFolder dir;

@@ -1,9 +1,11 @@
 #pragma once
 // Frames of 16-bit pixels (5 bits each of red, green and blue, as bitmaps store them) that tests
-// write into cache files and bitmaps, and read back through QImage.
+// write into cache files and bitmaps, and read back through QImage or field by field.
 #include <QImage>
 
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 inline constexpr std::uint16_t kRed555 = 0x7C00;
@@ -29,4 +31,19 @@ inline QRgb Rgb555Of(const QImage& image, int x, int y)
 {
     const QRgb pixel = image.pixel(x, y);
     return qRgb(qRed(pixel) & 0xF8, qGreen(pixel) & 0xF8, qBlue(pixel) & 0xF8);
+}
+
+// A little-endian header field of a bitmap's bytes.
+inline std::uint32_t U32At(const std::string& bytes, std::size_t at)
+{
+    std::uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+}
+
+inline std::uint16_t U16At(const std::string& bytes, std::size_t at)
+{
+    std::uint16_t value = 0;
+    std::memcpy(&value, bytes.data() + at, 2);
+    return value;
 }

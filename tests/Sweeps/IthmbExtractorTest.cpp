@@ -90,6 +90,14 @@ TEST_F(IthmbExtractorTest, SkipsAllZeroFramesButKeepsTheirNumbers)
     EXPECT_EQ(Record(1).PathFile, WidePath(Out("ithmb_3.bmp")));
     EXPECT_EQ(Record(1).Uuid, "808182838485868788898A8B8C8D8E8F");
 
+    // The headers describe a top-down picture of the table's frame size.
+    const std::string thirdBytes = ReadFileBytes(Out("ithmb_3.bmp"));
+    ASSERT_EQ(thirdBytes.size(), 54u + 80u * 78u * 2u);
+    EXPECT_EQ(thirdBytes.substr(0, 2), "BM");
+    EXPECT_EQ(U32At(thirdBytes, 2), thirdBytes.size());
+    EXPECT_EQ(U32At(thirdBytes, 18), 80u);
+    EXPECT_EQ(static_cast<std::int32_t>(U32At(thirdBytes, 22)), -78);
+
     QImage third_image(QString::fromStdString(Out("ithmb_3.bmp").string()));
     ASSERT_FALSE(third_image.isNull());
     EXPECT_EQ(Rgb555Of(third_image, 0, 0), qRgb(0, 0xF8, 0));

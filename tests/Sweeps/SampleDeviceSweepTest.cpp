@@ -11,6 +11,7 @@
 #include "Corvane/Operation/Scan/Records/RI_Photo.h"
 #include "Corvane/Operation/Scan/ScanPhotos.h"
 #include "Corvane/Operation/Scan/WorkFolders.h"
+#include "PlatformStandIns/BackupWriter/BackupFileId.h"
 #include "PlatformStandIns/BackupWriter/BackupWriter.h"
 #include "PlatformStandIns/SampleDevice/SampleExtraFiles.h"
 #include "tests/Common/TestFiles.h"
@@ -21,9 +22,20 @@
 
 #include <QImage>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <future>
 #include <map>
+#include <memory>
 #include <set>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Corvane {
@@ -81,6 +93,13 @@ protected:
 
     fs::path DeviceFile(const std::u16string& devPath) const { return deviceDir / "Media" / WideToUtf8(devPath).substr(1); }
 
+    // Where the backup keeps a file of the device.
+    fs::path StoredFile(std::string_view domain, std::string_view relativePath) const
+    {
+        const std::string id = StandIns::BackupFileId(domain, relativePath);
+        return fs::path(ToSystemPath(GetBackupRootDir())) / udid / id.substr(0, 2) / id;
+    }
+
     PluggedSampleDevice plugged;
     std::string udid = "5ee0" + std::to_string(getpid()) + "5eeb";
     fs::path deviceDir;
@@ -90,6 +109,9 @@ protected:
 
 TEST_F(SampleDeviceSweepTest, FindsWhatTheLibraryNoLongerLists)
 {
+    // A synced copy of the deleted photo: the sweep has taken that name from the camera folder.
+    fs::copy_file(DeviceFile(u"/DCIM/100APPLE/IMG_0007.JPG"), DeviceFile(u"/PhotoData/Sync/100SYNCD/IMG_0007.JPG"));
+
     const auto records = Scan();
     const std::u16string otherPhotos = GetDeviceTempDir(*device) + u"OtherPhotos/";
 
@@ -111,6 +133,7 @@ TEST_F(SampleDeviceSweepTest, FindsWhatTheLibraryNoLongerLists)
     EXPECT_EQ(records.count(u"/DCIM/101APPLE/IMG_0009.MOV"), 0u);
     EXPECT_TRUE(fs::exists(ToSystemPath(otherPhotos + u"IMG_0009.MOV")));
     EXPECT_EQ(records.count(u"/PhotoData/Sync/100SYNCD/IMG_0001.JPG"), 0u);
+    EXPECT_EQ(records.count(u"/PhotoData/Sync/100SYNCD/IMG_0007.JPG"), 0u);
     EXPECT_EQ(records.count(u"/DCIM/100APPLE/.MISC/IMG_0011.JPG"), 0u);
 
     // Artwork is taken whole, extension or not; a file that shares the deleted photo's name gets
@@ -195,6 +218,52 @@ TEST_F(SampleDeviceSweepTest, EveryRecordHasALocalPicture)
     EXPECT_GT(seen["other"], 0);
 }
 
+// A library video whose backup lost its thumbnail gets a still picture made from the video, and
+// the picture is still there when the scan has ended.
+TEST_F(SampleDeviceSweepTest, LibraryVideoWithoutABackedUpThumbnailGetsOneThatLasts)
+{
+    ASSERT_TRUE(fs::remove(StoredFile("CameraRollDomain", "Media/PhotoData/Thumbnails/V2/DCIM/100APPLE/IMG_0005.MOV/5005.JPG")));
+
+    const auto records = Scan();
+
+    ASSERT_EQ(records.count(u"/DCIM/100APPLE/IMG_0005.MOV"), 1u);
+    const RI_Photo& video = *records.find(u"/DCIM/100APPLE/IMG_0005.MOV")->second;
+    EXPECT_TRUE(video.Flags.Test(RI_FLAG_VIDEO));
+    EXPECT_EQ(GetDirPartW(video.ThumbPathFile), GetDeviceTempDir(*device) + u"OtherPhotos/");
+    EXPECT_TRUE(OpensAsPicture(video.ThumbPathFile));
+}
+
+// A stop request reaches a sweep that waits on ffmpeg: the tool is ended and the scan returns at
+// once, not when the tool's time limit has passed.
+TEST_F(SampleDeviceSweepTest, StopDuringTheBackupSweepEndsTheScanAtOnce)
+{
+    // The app's video in the backup becomes a list that sends ffmpeg to a pipe no one writes to.
+    const fs::path video = StoredFile("AppDomain-com.example.clips", "Documents/clip.mp4");
+    std::ofstream(video, std::ios::trunc) << "ffconcat version 1.0\nfile stalled\n";
+    const fs::path pipe = video.parent_path() / "stalled";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+
+    Flags_32Bits flags;
+    flags.Set(SCAN_FLAG_DEVICE_SWEEP);
+    std::future<bool> scanned = std::async(std::launch::async, [&] { return scanner.Scan(flags, device.get()); });
+    // The pipe opens for writing once ffmpeg holds it for reading: the scan is then inside the
+    // backup sweep, and the open end keeps ffmpeg waiting for data.
+    int writer = -1;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while ((writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK)) < 0 && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GE(writer, 0) << "ffmpeg never opened the video";
+    const auto stopped = std::chrono::steady_clock::now();
+    scanner.stop = true;
+
+    EXPECT_FALSE(scanned.get());
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(5));
+    if (writer >= 0) {
+        ::close(writer);
+    }
+}
+
 // Cache files are known by name whatever the letter case the device writes it in.
 TEST_F(SampleDeviceSweepTest, CacheFileNamedInCapitalsIsExtracted)
 {
@@ -209,6 +278,36 @@ TEST_F(SampleDeviceSweepTest, CacheFileNamedInCapitalsIsExtracted)
                             [](const auto& found) { return found.second->Kind == RI_KIND_ITHMB_FRAME; }),
               pictures);
     EXPECT_TRUE(fs::is_regular_file(ToSystemPath(GetDeviceTempDir(*device) + u"Ithmb/3319.ITHMB")));
+}
+
+// Of several known cache files, the one the device lists first is taken, whatever the order of
+// the engine's table.
+TEST_F(SampleDeviceSweepTest, FirstListedCacheFileIsTaken)
+{
+    const fs::path thumbnails = deviceDir / "Media/PhotoData/Thumbnails";
+    for (const char* name : {"3503.ithmb", "4031.ithmb", "3315.ithmb", "3314.ithmb", "3311.ithmb"}) {
+        std::ofstream(thumbnails / name) << name;
+    }
+    // The device lists its folder in the order the directory gives its entries.
+    std::string firstListed;
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(thumbnails.c_str()), ::closedir);
+    ASSERT_TRUE(listing);
+    while (const dirent* entry = ::readdir(listing.get())) {
+        if (std::string_view(entry->d_name).ends_with(".ithmb")) {
+            firstListed = entry->d_name;
+            break;
+        }
+    }
+
+    Scan();
+
+    std::vector<std::string> fetched;
+    for (const auto& item : fs::directory_iterator(ToSystemPath(GetDeviceTempDir(*device) + u"Ithmb/"))) {
+        if (item.path().extension() == ".ithmb") {
+            fetched.push_back(item.path().filename().string());
+        }
+    }
+    EXPECT_EQ(fetched, std::vector<std::string>{firstListed});
 }
 
 } // namespace

@@ -40,7 +40,7 @@ protected:
 
     bool Make(std::chrono::milliseconds limit = 20s)
     {
-        return VideoThumbnailer(WidePath(tool), limit).Make(WidePath(video), WidePath(jpeg), stop);
+        return VideoThumbnailer(WidePath(tool), limit).MakeVideoThumbnail(WidePath(video), WidePath(jpeg), stop);
     }
 
     TempFolder dir;

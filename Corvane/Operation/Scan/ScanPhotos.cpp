@@ -70,14 +70,15 @@ ScanPhotos::~ScanPhotos() = default;
 bool ScanPhotos::Scan(Flags_32Bits scanFlags, MobileDevice* device)
 {
     ScannerBase::Scan(scanFlags, device);
+    // Made before the library step, whose videos get their still pictures in it.
+    otherPhotosDir = PrepareOtherPhotosDir(*pDevice);
+    otherPhotosNames = LocalCopyNames(otherPhotosDir);
     const bool library = ReadPhotoLibrary();
     pDatabase.reset();
     libraryFiles.reset();
     if (stop) {
         return false;
     }
-    otherPhotosDir = PrepareOtherPhotosDir(*pDevice);
-    otherPhotosNames = LocalCopyNames(otherPhotosDir);
     if (flags.Test(SCAN_FLAG_DEVICE_SWEEP)) {
         SweepDeviceMedia();
         ExtractThumbnailCache();

@@ -183,7 +183,7 @@ void ScanPhotos::AttachVideoThumbnail(RI_Photo& record)
     for (int tries = 1; Exists(jpeg) && tries < kMaxThumbnailPathTries; ++tries) {
         jpeg = NextVideoThumbPath(*pDevice);
     }
-    if (!Exists(jpeg) && videoThumbnailer.Make(record.PathFile, jpeg, stop)) {
+    if (!Exists(jpeg) && videoThumbnailer.MakeVideoThumbnail(record.PathFile, jpeg, stop)) {
         record.ThumbPathFile = jpeg;
     }
 }

@@ -23,7 +23,8 @@ public:
     // Writes the video's first frame as a JPEG at jpeg. True when a file (not a folder) lies at
     // jpeg afterwards; false at once when the tool is not an existing file. A run that outlasts
     // the time limit, or during which stop becomes true, is ended and gives false.
-    bool Make(const std::u16string& video, const std::u16string& jpeg, const std::atomic<bool>& stop) const;
+    bool MakeVideoThumbnail(const std::u16string& video, const std::u16string& jpeg,
+                            const std::atomic<bool>& stop) const;
 
 private:
     std::u16string toolPath_;
