@@ -6,9 +6,9 @@
 #include "Corvane/Common/EngineLog.h"
 #include "Corvane/Common/KillProcessesByName.h"
 #include "Corvane/Common/LocalFolders.h"
+#include "Corvane/Common/WindowsFileObj.h"
 #include "Corvane/Device/Apple/iTunesIntf/AppleInstallInfo.h"
 
-#include <sys/stat.h>
 
 #include <chrono>
 #include <exception>
@@ -31,25 +31,19 @@ constexpr int kToolMissingLine = 31;
 constexpr int kEmptyReadLine = 116;
 constexpr int kManyEmptyReadsLine = 122;
 
-bool IsFile(const std::u16string& path)
-{
-    struct stat info {};
-    return ::stat(ToSystemPath(path).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
-}
-
 // The tool in the Mobile Device Support folder, or, for a 32-bit installation, in the same
 // place below "Program Files (x86)".
 std::optional<std::u16string> FindBackupTool()
 {
     std::u16string path = AppleInstallInfo::mobileDeviceSupportDir + kToolName;
-    if (IsFile(path)) {
+    if (WindowsFileObj(path).Exists()) {
         return path;
     }
     const std::u16string programFiles = u"Program Files";
     if (const auto at = path.find(programFiles); at != std::u16string::npos) {
         path.replace(at, programFiles.size(), u"Program Files (x86)");
     }
-    return IsFile(path) ? std::optional(path) : std::nullopt;
+    return WindowsFileObj(path).Exists() ? std::optional(path) : std::nullopt;
 }
 
 // The first six empty reads in a row are logged one by one, then every hundred-and-first.
