@@ -115,6 +115,12 @@ std::string ToSystemPath(const std::u16string& path)
     return text;
 }
 
+bool EntryExists(const std::u16string& path)
+{
+    struct stat info {};
+    return lstat(ToSystemPath(path).c_str(), &info) == 0;
+}
+
 std::u16string GetExeDir()
 {
     std::string target(PATH_MAX, '\0');

@@ -3,8 +3,6 @@
 // extraction, and video thumbnails for the records they make.
 #include "Corvane/Operation/Scan/ScanPhotos.h"
 
-#include <sys/stat.h>
-
 #include <unordered_set>
 #include <vector>
 
@@ -36,12 +34,6 @@ constexpr int kMaxThumbnailPathTries = 1000;
 AFCFileSystem& DeviceFiles(MobileDevice* device)
 {
     return static_cast<AppleDevice*>(device)->afc;
-}
-
-bool Exists(const std::u16string& path)
-{
-    struct stat info {};
-    return ::lstat(ToSystemPath(path).c_str(), &info) == 0;
 }
 
 // A record of a device file copied to `local`.
@@ -180,10 +172,10 @@ void ScanPhotos::AttachVideoThumbnail(RI_Photo& record)
 {
     // Never over a device copy that happens to bear a thumbnail's name.
     std::u16string jpeg = NextVideoThumbPath(*pDevice);
-    for (int tries = 1; Exists(jpeg) && tries < kMaxThumbnailPathTries; ++tries) {
+    for (int tries = 1; EntryExists(jpeg) && tries < kMaxThumbnailPathTries; ++tries) {
         jpeg = NextVideoThumbPath(*pDevice);
     }
-    if (!Exists(jpeg) && videoThumbnailer.MakeVideoThumbnail(record.PathFile, jpeg, stop)) {
+    if (!EntryExists(jpeg) && videoThumbnailer.MakeVideoThumbnail(record.PathFile, jpeg, stop)) {
         record.ThumbPathFile = jpeg;
     }
 }
