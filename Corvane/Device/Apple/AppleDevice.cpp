@@ -31,6 +31,11 @@ void CloseSession(AMDeviceRef device)
 
 } // namespace
 
+AFCFileSystem& DeviceFiles(MobileDevice* device)
+{
+    return static_cast<AppleDevice*>(device)->afc;
+}
+
 AppleDevice::AppleDevice(AMDeviceRef device) : amDevice(device), afc(amDevice, state) {}
 
 AppleDevice::~AppleDevice() = default;

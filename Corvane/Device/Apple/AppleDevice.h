@@ -54,6 +54,9 @@ public:
     AFCFileSystem afc;
 };
 
+// The files of a device handle the engine gave out; every such handle is an AppleDevice.
+AFCFileSystem& DeviceFiles(MobileDevice* device);
+
 // Listener of the notification-proxy connection; the engine acts on none of its notifications.
 void OnProxyNotification(CFStringRef name, void* context);
 

@@ -31,11 +31,6 @@ constexpr int kMaxFolderDepth = 32;
 // A thumbnail path names a file already there only when a device copy took that name.
 constexpr int kMaxThumbnailPathTries = 1000;
 
-AFCFileSystem& DeviceFiles(MobileDevice* device)
-{
-    return static_cast<AppleDevice*>(device)->afc;
-}
-
 // A record of a device file copied to `local`.
 std::unique_ptr<RI_Photo> MakeDeviceFileRecord(const DEVICE_FILE_INFO& file, const std::u16string& local)
 {
