@@ -96,7 +96,7 @@ bool Lib_StartAMBackUp(void* device, std::int32_t mode)
             if (listed.get() == nullptr || g_pAMBackup == nullptr) {
                 return false;
             }
-            udid = WideToUtf8(listed.get()->info.QueryInfo("Device UUID"));
+            udid = WideToUtf8(listed.get()->info.QueryInfo(kDeviceUuidKey));
         }
         const std::string rootDir = WideToUtf8(BackslashToSlash(GetBackupRootDir()));
         return g_pAMBackup->StartAMBackUp(udid, rootDir, mode);

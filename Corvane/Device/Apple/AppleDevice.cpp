@@ -107,7 +107,7 @@ AppleCode AppleDevice::OpenSession()
 
 BackupManifest* AppleDevice::GetBackupManifest()
 {
-    const std::u16string udid = info.QueryInfo("Device UUID");
+    const std::u16string udid = info.QueryInfo(kDeviceUuidKey);
     if (!IsPlainIdentifier(udid)) {
         pBackup.reset();
         return nullptr;
