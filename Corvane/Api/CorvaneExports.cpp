@@ -30,12 +30,6 @@ ScopedDeviceRef ListedDevice(const void* handle, const char* exportName)
     return device;
 }
 
-// Every device handle the engine gives out is an AppleDevice.
-AppleDevice& AsAppleDevice(const ScopedDeviceRef& device)
-{
-    return static_cast<AppleDevice&>(*device.get());
-}
-
 } // namespace
 
 extern "C" {
@@ -44,7 +38,7 @@ std::int32_t Lib_GetDeviceState(void* device)
 {
     return GuardExport(__func__, std::int32_t{DS_FAILED}, [&]() -> std::int32_t {
         const ScopedDeviceRef listed = ListedDevice(device, __func__);
-        return listed.get() != nullptr ? AsAppleDevice(listed).GetState() : DS_FAILED;
+        return listed.get() != nullptr ? AsAppleDevice(listed.get()).GetState() : DS_FAILED;
     });
 }
 

@@ -31,9 +31,9 @@ void CloseSession(AMDeviceRef device)
 
 } // namespace
 
-AFCFileSystem& DeviceFiles(MobileDevice* device)
+AppleDevice& AsAppleDevice(MobileDevice* device)
 {
-    return static_cast<AppleDevice*>(device)->afc;
+    return *static_cast<AppleDevice*>(device);
 }
 
 AppleDevice::AppleDevice(AMDeviceRef device) : amDevice(device), afc(amDevice, state) {}

@@ -54,8 +54,8 @@ public:
     AFCFileSystem afc;
 };
 
-// The files of a device handle the engine gave out; every such handle is an AppleDevice.
-AFCFileSystem& DeviceFiles(MobileDevice* device);
+// The device behind a handle the engine gave out; every such handle is an AppleDevice.
+AppleDevice& AsAppleDevice(MobileDevice* device);
 
 // Listener of the notification-proxy connection; the engine acts on none of its notifications.
 void OnProxyNotification(CFStringRef name, void* context);

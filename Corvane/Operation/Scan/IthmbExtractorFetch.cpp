@@ -14,7 +14,7 @@ namespace Corvane {
 
 bool IthmbExtractor::FetchIthmbFile()
 {
-    AFCFileSystem& afc = DeviceFiles(pDevice);
+    AFCFileSystem& afc = AsAppleDevice(pDevice).afc;
     std::vector<DEVICE_FILE_INFO> files;
     if (!afc.GetItemsOfDir(kIthmbDeviceDir, LIST_FILES_ONLY, files)) {
         return false;

@@ -48,7 +48,7 @@ void ScanPhotos::SweepDeviceMedia()
 {
     std::vector<DEVICE_FILE_INFO> files;
     for (const char* folder : kSweptDeviceDirs) {
-        DeviceFiles(pDevice).CollectMediaFiles(folder, files);
+        AsAppleDevice(pDevice).afc.CollectMediaFiles(folder, files);
         if (stop) {
             return;
         }
@@ -68,7 +68,7 @@ void ScanPhotos::SweepDeviceMedia()
             continue;
         }
         const std::u16string local = otherPhotosNames.Claim(file.name);
-        if (!DeviceFiles(pDevice).CopyToLocal(local, file.path) || IsVideoFileA(file.path)) {
+        if (!AsAppleDevice(pDevice).afc.CopyToLocal(local, file.path) || IsVideoFileA(file.path)) {
             continue;
         }
         auto record = MakeDeviceFileRecord(file, local);
@@ -95,7 +95,7 @@ void ScanPhotos::CopyDeviceFolder(const std::string& folder, bool mediaOnly)
 void ScanPhotos::CopyDeviceFolderAt(const std::string& folder, bool mediaOnly, int depth)
 {
     std::vector<DEVICE_FILE_INFO> items;
-    if (depth > kMaxFolderDepth || !DeviceFiles(pDevice).GetItemsOfDir(folder, LIST_ALL, items)) {
+    if (depth > kMaxFolderDepth || !AsAppleDevice(pDevice).afc.GetItemsOfDir(folder, LIST_ALL, items)) {
         return;
     }
     for (const auto& item : items) {
@@ -115,7 +115,7 @@ void ScanPhotos::CopyDeviceFolderAt(const std::string& folder, bool mediaOnly, i
 void ScanPhotos::CopyDeviceFile(const DEVICE_FILE_INFO& file)
 {
     const std::u16string local = otherPhotosNames.Claim(file.name);
-    if (!DeviceFiles(pDevice).CopyToLocal(local, file.path)) {
+    if (!AsAppleDevice(pDevice).afc.CopyToLocal(local, file.path)) {
         return;
     }
     auto record = MakeDeviceFileRecord(file, local);
