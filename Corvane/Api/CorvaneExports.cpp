@@ -1,11 +1,11 @@
 #include "Corvane/Api/CorvaneExports.h"
 
-#include "Corvane/Api/BackslashToSlash.h"
 #include "Corvane/Api/EngineBanner.h"
 #include "Corvane/Api/EngineGlobals.h"
 #include "Corvane/Api/ExportGuard.h"
 #include "Corvane/Api/MobileDeviceManager.h"
 #include "Corvane/Common/EngineLog.h"
+#include "Corvane/Common/LocalFolders.h"
 #include "Corvane/Common/TextConvert.h"
 #include "Corvane/Device/Apple/AppleDevice.h"
 #include "Corvane/Device/Apple/iTunesIntf/AppleDllApis.h"
@@ -92,7 +92,7 @@ bool Lib_StartAMBackUp(void* device, std::int32_t mode)
             }
             udid = WideToUtf8(listed.get()->info.QueryInfo(kDeviceUuidKey));
         }
-        const std::string rootDir = WideToUtf8(BackslashToSlash(GetBackupRootDir()));
+        const std::string rootDir = ToSystemPath(GetBackupRootDir());
         return g_pAMBackup->StartAMBackUp(udid, rootDir, mode);
     });
 }
