@@ -1,11 +1,11 @@
 #include "Corvane/Api/CorvaneExports.h"
 
-#include "Corvane/Api/BackslashToSlash.h"
 #include "Corvane/Api/EngineBanner.h"
 #include "Corvane/Api/EngineGlobals.h"
 #include "Corvane/Api/ExportGuard.h"
 #include "Corvane/Api/MobileDeviceManager.h"
 #include "Corvane/Common/EngineLog.h"
+#include "Corvane/Common/LocalFolders.h"
 #include "Corvane/Common/TextConvert.h"
 #include "Corvane/Device/Apple/AppleDevice.h"
 #include "Corvane/Device/Apple/iTunesIntf/AppleDllApis.h"
@@ -30,12 +30,6 @@ ScopedDeviceRef ListedDevice(const void* handle, const char* exportName)
     return device;
 }
 
-// Every device handle the engine gives out is an AppleDevice.
-AppleDevice& AsAppleDevice(const ScopedDeviceRef& device)
-{
-    return static_cast<AppleDevice&>(*device.get());
-}
-
 } // namespace
 
 extern "C" {
@@ -44,7 +38,7 @@ std::int32_t Lib_GetDeviceState(void* device)
 {
     return GuardExport(__func__, std::int32_t{DS_FAILED}, [&]() -> std::int32_t {
         const ScopedDeviceRef listed = ListedDevice(device, __func__);
-        return listed.get() != nullptr ? AsAppleDevice(listed).GetState() : DS_FAILED;
+        return listed.get() != nullptr ? AsAppleDevice(listed.get()).GetState() : DS_FAILED;
     });
 }
 
@@ -96,9 +90,9 @@ bool Lib_StartAMBackUp(void* device, std::int32_t mode)
             if (listed.get() == nullptr || g_pAMBackup == nullptr) {
                 return false;
             }
-            udid = WideToUtf8(listed.get()->info.QueryInfo("Device UUID"));
+            udid = WideToUtf8(listed.get()->info.QueryInfo(kDeviceUuidKey));
         }
-        const std::string rootDir = WideToUtf8(BackslashToSlash(GetBackupRootDir()));
+        const std::string rootDir = ToSystemPath(GetBackupRootDir());
         return g_pAMBackup->StartAMBackUp(udid, rootDir, mode);
     });
 }

@@ -18,8 +18,6 @@ MobileDeviceManager* MobileDeviceManager::s_pInstance = nullptr;
 
 namespace {
 
-const std::string kDeviceUuidKey = "Device UUID";
-
 // The handle the program sees: the device as a MobileDevice, untyped.
 void* HandleOf(AppleDevice* device)
 {

@@ -1,11 +1,11 @@
 #include "Corvane/Common/LocalFolders.h"
 
+#include "Corvane/Common/BackslashToSlash.h"
 #include "Corvane/Common/PathHelpers.h"
 #include "Corvane/Common/TextConvert.h"
 #include "Corvane/Common/TextHelpers.h"
 #include "Corvane/Common/UniqueFd.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <memory>
@@ -110,9 +110,13 @@ bool DeleteFolderAt(int parentFd, const char* name, bool recursive)
 
 std::string ToSystemPath(const std::u16string& path)
 {
-    std::string text = WideToUtf8(path);
-    std::replace(text.begin(), text.end(), '\\', '/');
-    return text;
+    return WideToUtf8(BackslashToSlash(path));
+}
+
+bool EntryExists(const std::u16string& path)
+{
+    struct stat info {};
+    return lstat(ToSystemPath(path).c_str(), &info) == 0;
 }
 
 std::u16string GetExeDir()

@@ -10,6 +10,10 @@ namespace Corvane {
 // The path as the system's file calls take it: UTF-8, every '\' turned into '/'.
 std::string ToSystemPath(const std::u16string& path);
 
+// True when an entry of any kind stands at `path`; a symbolic link counts as itself, whether
+// its target exists or not.
+bool EntryExists(const std::u16string& path);
+
 // The folder of the running program, with '/' separators and a trailing '/'; empty only when
 // the system cannot tell the program's path.
 std::u16string GetExeDir();

@@ -1,5 +1,5 @@
-#include "Corvane/Api/BackslashToSlash.h"
 #include "Corvane/Api/EngineBanner.h"
+#include "Corvane/Common/BackslashToSlash.h"
 
 #include <gtest/gtest.h>
 

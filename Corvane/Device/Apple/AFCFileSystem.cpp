@@ -11,10 +11,8 @@
 #include "Corvane/Device/Apple/iTunesIntf/iTunesUtils.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <limits>
 #include <memory>
-#include <system_error>
 
 namespace Corvane {
 
@@ -61,12 +59,6 @@ using AFCFileRefHolder = AFCHandleHolder<AFCFileRef, &AppleApiTable::AFCFileRefC
 bool IsAbsoluteLocalDir(const std::u16string& folder)
 {
     return !folder.empty() && folder.front() == u'/';
-}
-
-bool EnsureLocalDir(const std::u16string& folder)
-{
-    std::error_code error;
-    return std::filesystem::is_directory(std::filesystem::path(folder), error) || CreateDirs(folder);
 }
 
 bool IsInHiddenMediaStore(const std::string& path)
@@ -163,7 +155,7 @@ bool AFCFileSystem::CopyToLocal(const std::u16string& localPath, const std::stri
     const AFCFileRefHolder closer(afcConn, file);
 
     WindowsFileObj local(localPath);
-    if (!EnsureLocalDir(folder) || !local.Create())
+    if (!CreateDirs(folder) || !local.Create())
         return false;
     const auto buffer = std::make_unique<std::uint8_t[]>(kCopyChunk);
     std::uint64_t offset = 0;

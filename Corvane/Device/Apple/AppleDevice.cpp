@@ -31,6 +31,11 @@ void CloseSession(AMDeviceRef device)
 
 } // namespace
 
+AppleDevice& AsAppleDevice(MobileDevice* device)
+{
+    return *static_cast<AppleDevice*>(device);
+}
+
 AppleDevice::AppleDevice(AMDeviceRef device) : amDevice(device), afc(amDevice, state) {}
 
 AppleDevice::~AppleDevice() = default;
@@ -102,7 +107,7 @@ AppleCode AppleDevice::OpenSession()
 
 BackupManifest* AppleDevice::GetBackupManifest()
 {
-    const std::u16string udid = info.QueryInfo("Device UUID");
+    const std::u16string udid = info.QueryInfo(kDeviceUuidKey);
     if (!IsPlainIdentifier(udid)) {
         pBackup.reset();
         return nullptr;

@@ -54,6 +54,9 @@ public:
     AFCFileSystem afc;
 };
 
+// The device behind a handle the engine gave out; every such handle is an AppleDevice.
+AppleDevice& AsAppleDevice(MobileDevice* device);
+
 // Listener of the notification-proxy connection; the engine acts on none of its notifications.
 void OnProxyNotification(CFStringRef name, void* context);
 

@@ -31,7 +31,7 @@ void DeviceInfo::Collect(AMDeviceRef device)
     modelCode = ModelFromProductType(*this);
     infos["DeviceFamily"] = ModelDisplayName(modelCode);
     StoreNumber("TimeZoneOffsetFromUTC", CopyDeviceValueNumber(device, nullptr, "TimeZoneOffsetFromUTC"));
-    infos["Device UUID"] = CFStringToWString(CFRef(AppleApi.AMDeviceCopyDeviceIdentifier(device)).get());
+    infos[kDeviceUuidKey] = CFStringToWString(CFRef(AppleApi.AMDeviceCopyDeviceIdentifier(device)).get());
     StoreNumber("UniqueChipID", CopyDeviceValueNumber(device, nullptr, "UniqueChipID"));
 
     supportsWifiSyncing = QueryFlag("com.apple.mobile.wireless_lockdown", "SupportsWifiSyncing");

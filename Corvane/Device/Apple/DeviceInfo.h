@@ -14,6 +14,10 @@ namespace Corvane {
 // Device information by key ("DeviceName", "SerialNumber", "Device UUID", ...).
 using DeviceInfoMap = std::unordered_map<std::string, std::u16string>;
 
+// The key of the device's identifier, which names its backup folder and tells a device that
+// arrives again from a new one.
+inline const std::string kDeviceUuidKey = "Device UUID";
+
 class DeviceInfo {
 public:
     DeviceInfoMap infos;

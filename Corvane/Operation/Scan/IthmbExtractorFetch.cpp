@@ -14,7 +14,7 @@ namespace Corvane {
 
 bool IthmbExtractor::FetchIthmbFile()
 {
-    AFCFileSystem& afc = static_cast<AppleDevice*>(pDevice)->afc;
+    AFCFileSystem& afc = AsAppleDevice(pDevice).afc;
     std::vector<DEVICE_FILE_INFO> files;
     if (!afc.GetItemsOfDir(kIthmbDeviceDir, LIST_FILES_ONLY, files)) {
         return false;

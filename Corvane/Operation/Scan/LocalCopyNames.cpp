@@ -1,7 +1,5 @@
 #include "Corvane/Operation/Scan/LocalCopyNames.h"
 
-#include <sys/stat.h>
-
 #include "Corvane/Common/LocalFolders.h"
 #include "Corvane/Common/PathHelpers.h"
 #include "Corvane/Common/TextConvert.h"
@@ -56,8 +54,7 @@ std::u16string LocalCopyNames::Claim(const std::string& deviceName)
 
 bool LocalCopyNames::IsFree(const std::u16string& name) const
 {
-    struct stat info {};
-    return taken_.count(ToLowerW(name)) == 0 && ::lstat(ToSystemPath(folder_ + name).c_str(), &info) != 0;
+    return taken_.count(ToLowerW(name)) == 0 && !EntryExists(folder_ + name);
 }
 
 } // namespace Corvane

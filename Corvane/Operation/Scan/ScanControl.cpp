@@ -168,8 +168,7 @@ void* ScanControl::RunScan(MobileDevice& device, Flags_32Bits flags, const ScanC
 
 void* ScanControl::CollectRecords(MobileDevice& device, Flags_32Bits flags, const ScanClasses& classes)
 {
-    // Every device handle the engine gives out is an AppleDevice.
-    if (static_cast<AppleDevice&>(device).GetBackupManifest() == nullptr || stop) {
+    if (AsAppleDevice(&device).GetBackupManifest() == nullptr || stop) {
         return nullptr;
     }
     CreateDirs(GetDeviceTempDir(device));

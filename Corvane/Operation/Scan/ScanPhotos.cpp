@@ -4,12 +4,10 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <exception>
-#include <filesystem>
-#include <system_error>
 
-#include "Corvane/Common/LocalFolders.h"
 #include "Corvane/Common/SqliteAccess.h"
 #include "Corvane/Common/TextConvert.h"
+#include "Corvane/Common/WindowsFileObj.h"
 #include "Corvane/Device/Apple/MobileDevice.h"
 #include "Corvane/Operation/Apple/Backup/BackupManifest.h"
 #include "Corvane/Operation/Scan/LibraryRecord.h"
@@ -51,14 +49,6 @@ constexpr const char* kPurchasesDir = "/Purchases/";
 bool IsKnownVersion(const CVersion& version)
 {
     return version.major != 0 || version.minor != 0 || version.patch != 0 || version.build != 0;
-}
-
-// An existing file that is not a folder.
-bool IsExistingFile(const std::u16string& path)
-{
-    std::error_code error;
-    const auto status = std::filesystem::status(ToSystemPath(path), error);
-    return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
 } // namespace
@@ -196,12 +186,12 @@ void ScanPhotos::LocateInUnpackedBackup(RI_Photo& record) const
     const std::u16string base = pBackup->backupDir + kUnpackedCameraRollDir;
     if (!record.DevThumbPath.empty()) {
         const std::u16string thumbnail = base + Utf8ToWide(record.DevThumbPath);
-        if (IsExistingFile(thumbnail)) {
+        if (WindowsFileObj(thumbnail).Exists()) {
             record.PathFile = thumbnail;
             return;
         }
     }
-    if (!record.DevPath.empty() && IsExistingFile(base + record.DevPath)) {
+    if (!record.DevPath.empty() && WindowsFileObj(base + record.DevPath).Exists()) {
         record.PathFile = base + record.DevPath;
     }
 }

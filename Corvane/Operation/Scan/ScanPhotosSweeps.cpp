@@ -3,8 +3,6 @@
 // extraction, and video thumbnails for the records they make.
 #include "Corvane/Operation/Scan/ScanPhotos.h"
 
-#include <sys/stat.h>
-
 #include <unordered_set>
 #include <vector>
 
@@ -33,17 +31,6 @@ constexpr int kMaxFolderDepth = 32;
 // A thumbnail path names a file already there only when a device copy took that name.
 constexpr int kMaxThumbnailPathTries = 1000;
 
-AFCFileSystem& DeviceFiles(MobileDevice* device)
-{
-    return static_cast<AppleDevice*>(device)->afc;
-}
-
-bool Exists(const std::u16string& path)
-{
-    struct stat info {};
-    return ::lstat(ToSystemPath(path).c_str(), &info) == 0;
-}
-
 // A record of a device file copied to `local`.
 std::unique_ptr<RI_Photo> MakeDeviceFileRecord(const DEVICE_FILE_INFO& file, const std::u16string& local)
 {
@@ -61,7 +48,7 @@ void ScanPhotos::SweepDeviceMedia()
 {
     std::vector<DEVICE_FILE_INFO> files;
     for (const char* folder : kSweptDeviceDirs) {
-        DeviceFiles(pDevice).CollectMediaFiles(folder, files);
+        AsAppleDevice(pDevice).afc.CollectMediaFiles(folder, files);
         if (stop) {
             return;
         }
@@ -81,7 +68,7 @@ void ScanPhotos::SweepDeviceMedia()
             continue;
         }
         const std::u16string local = otherPhotosNames.Claim(file.name);
-        if (!DeviceFiles(pDevice).CopyToLocal(local, file.path) || IsVideoFileA(file.path)) {
+        if (!AsAppleDevice(pDevice).afc.CopyToLocal(local, file.path) || IsVideoFileA(file.path)) {
             continue;
         }
         auto record = MakeDeviceFileRecord(file, local);
@@ -108,7 +95,7 @@ void ScanPhotos::CopyDeviceFolder(const std::string& folder, bool mediaOnly)
 void ScanPhotos::CopyDeviceFolderAt(const std::string& folder, bool mediaOnly, int depth)
 {
     std::vector<DEVICE_FILE_INFO> items;
-    if (depth > kMaxFolderDepth || !DeviceFiles(pDevice).GetItemsOfDir(folder, LIST_ALL, items)) {
+    if (depth > kMaxFolderDepth || !AsAppleDevice(pDevice).afc.GetItemsOfDir(folder, LIST_ALL, items)) {
         return;
     }
     for (const auto& item : items) {
@@ -128,7 +115,7 @@ void ScanPhotos::CopyDeviceFolderAt(const std::string& folder, bool mediaOnly, i
 void ScanPhotos::CopyDeviceFile(const DEVICE_FILE_INFO& file)
 {
     const std::u16string local = otherPhotosNames.Claim(file.name);
-    if (!DeviceFiles(pDevice).CopyToLocal(local, file.path)) {
+    if (!AsAppleDevice(pDevice).afc.CopyToLocal(local, file.path)) {
         return;
     }
     auto record = MakeDeviceFileRecord(file, local);
@@ -180,10 +167,10 @@ void ScanPhotos::AttachVideoThumbnail(RI_Photo& record)
 {
     // Never over a device copy that happens to bear a thumbnail's name.
     std::u16string jpeg = NextVideoThumbPath(*pDevice);
-    for (int tries = 1; Exists(jpeg) && tries < kMaxThumbnailPathTries; ++tries) {
+    for (int tries = 1; EntryExists(jpeg) && tries < kMaxThumbnailPathTries; ++tries) {
         jpeg = NextVideoThumbPath(*pDevice);
     }
-    if (!Exists(jpeg) && videoThumbnailer.MakeVideoThumbnail(record.PathFile, jpeg, stop)) {
+    if (!EntryExists(jpeg) && videoThumbnailer.MakeVideoThumbnail(record.PathFile, jpeg, stop)) {
         record.ThumbPathFile = jpeg;
     }
 }

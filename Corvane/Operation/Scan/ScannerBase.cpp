@@ -17,8 +17,7 @@ bool ScannerBase::Scan(Flags_32Bits scanFlags, MobileDevice* device)
     stop = false;
     flags = scanFlags;
     pDevice = device;
-    // Every device handle the engine gives out is an AppleDevice.
-    pBackup = static_cast<AppleDevice*>(device)->GetBackupManifest();
+    pBackup = AsAppleDevice(device).GetBackupManifest();
     return true;
 }
 

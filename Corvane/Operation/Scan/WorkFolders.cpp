@@ -1,6 +1,7 @@
 #include "Corvane/Operation/Scan/WorkFolders.h"
 
 #include "Corvane/Common/LocalFolders.h"
+#include "Corvane/Common/TextConvert.h"
 #include "Corvane/Device/Apple/MobileDevice.h"
 
 #include <cstdint>
@@ -29,11 +30,6 @@ std::u16string RemakeDir(const std::u16string& dir)
     DeleteDirTree(dir, true);
     CreateDirs(dir);
     return dir;
-}
-
-std::u16string ToU16(const std::string& ascii)
-{
-    return std::u16string(ascii.begin(), ascii.end());
 }
 
 } // namespace
@@ -73,7 +69,7 @@ std::u16string NextVideoThumbPath(const MobileDevice& device)
     const std::int32_t n = s_videoThumbCounter;
     // Wraps to negative numbers, as the '-' in a name allows, instead of overflowing.
     s_videoThumbCounter = static_cast<std::int32_t>(static_cast<std::uint32_t>(n) + 1u);
-    return GetDeviceTempDir(device) + u"OtherPhotos/" + ToU16(std::to_string(n)) + u"_VideoThumb.jpg";
+    return GetDeviceTempDir(device) + u"OtherPhotos/" + Utf8ToWide(std::to_string(n)) + u"_VideoThumb.jpg";
 }
 
 } // namespace Corvane

@@ -1,4 +1,4 @@
-#include "Corvane/Api/BackslashToSlash.h"
+#include "Corvane/Common/BackslashToSlash.h"
 
 #include <algorithm>
 
