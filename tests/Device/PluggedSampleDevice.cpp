@@ -5,8 +5,8 @@
 #include "Corvane/Device/Apple/iTunesIntf/AppleApi.h"
 #include "Corvane/Device/Apple/iTunesIntf/AppleDllApis.h"
 #include "Corvane/Operation/Scan/WorkFolders.h"
-#include "PlatformStandIns/SampleDevice/SampleDeviceMaker.h"
 #include "tests/Common/TestFiles.h"
+#include "tests/StandIns/SampleDeviceCopy.h"
 
 #include <gtest/gtest.h>
 #include <plist/plist.h>
@@ -52,7 +52,7 @@ void PluggedSampleDevice::Plug(const Identity& identity)
     udid_ = identity.udid;
     ASSERT_EQ(setenv("CORVANE_REGISTRY", (install_.Root() / "registry.reg").c_str(), 1), 0);
     const fs::path staging = install_.Scratch() / "sample";
-    StandIns::SampleDeviceMaker::Make(staging);
+    CopySampleDevice(staging);
     ASSERT_NO_FATAL_FAILURE(WriteIdentity(staging / "device.plist", identity));
     deviceDir_ = install_.DevicesFolder() / "sample";
     fs::rename(staging, deviceDir_);

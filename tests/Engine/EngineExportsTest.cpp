@@ -12,6 +12,7 @@
 #include "tests/BackupTool/ScopedEnv.h"
 #include "tests/Engine/EngineEvents.h"
 #include "tests/Engine/EngineLibrary.h"
+#include "tests/StandIns/SampleDeviceCopy.h"
 #include "tests/StandIns/SimInstall.h"
 
 #include <gtest/gtest.h>
@@ -130,7 +131,7 @@ protected:
     void PlugSampleDevice(const std::string& folder, int stallAtPercent = 0)
     {
         const fs::path staging = install_.Scratch() / folder;
-        StandIns::SampleDeviceMaker::Make(staging);
+        CopySampleDevice(staging);
         if (stallAtPercent > 0) {
             StallBackupAt(staging / "device.plist", stallAtPercent);
         }
