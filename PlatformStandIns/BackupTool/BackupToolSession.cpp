@@ -3,6 +3,7 @@
 #include "PlatformStandIns/BackupTool/BackupToolRequest.h"
 #include "PlatformStandIns/BackupWriter/BackupWriter.h"
 #include "PlatformStandIns/BackupWriter/PlistHandle.h"
+#include "PlatformStandIns/PlistBytes.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -15,15 +16,6 @@ namespace {
 
 // The tool ended on its own at a device's request, without a closing message.
 constexpr int kDiedOnPurpose = 3;
-
-std::string ToXml(plist_t node)
-{
-    char* raw = nullptr;
-    std::uint32_t length = 0;
-    plist_to_xml(node, &raw, &length);
-    const std::unique_ptr<char, decltype(&std::free)> owner(raw, &std::free);
-    return raw != nullptr ? std::string(raw, length) : std::string();
-}
 
 } // namespace
 
@@ -87,13 +79,7 @@ void BackupToolSession::ReportProgress(int percent)
 
 void BackupToolSession::Send(plist_t dict)
 {
-    std::string body;
-    if (knobs_.binaryReply) {
-        const auto binary = ToBinaryPlist(dict);
-        body.assign(binary.begin(), binary.end());
-    } else {
-        body = ToXml(dict);
-    }
+    const std::string body = knobs_.binaryReply ? StandIn::PlistToBinary(dict) : StandIn::PlistToXml(dict);
     if (!pipe_.WriteMessage(body)) {
         std::exit(0);
     }
@@ -111,7 +97,7 @@ void BackupToolSession::SendOversized()
     // A well-formed property list, padded with blanks: only its length makes it unacceptable.
     PlistHandle padded(plist_new_dict());
     SetString(padded.get(), "AMSBackupPaddingKey", "");
-    std::string body = ToXml(padded.get());
+    std::string body = StandIn::PlistToXml(padded.get());
     body.resize(NamedPipe::kMaxMessageLength + 1, ' ');
     if (!pipe_.WriteMessage(body)) {
         std::exit(0);

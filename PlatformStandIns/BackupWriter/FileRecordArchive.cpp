@@ -1,6 +1,7 @@
 #include "PlatformStandIns/BackupWriter/FileRecordArchive.h"
 
 #include "PlatformStandIns/BackupWriter/PlistHandle.h"
+#include "PlatformStandIns/PlistBytes.h"
 
 namespace Corvane::StandIns {
 
@@ -48,7 +49,7 @@ PlistHandle MakeClass()
 
 } // namespace
 
-std::vector<char> ArchiveFileRecord(const BackupFile& file)
+std::string ArchiveFileRecord(const BackupFile& file)
 {
     PlistHandle objects(plist_new_array());
     plist_array_append_item(objects.get(), plist_new_string("$null"));
@@ -64,7 +65,7 @@ std::vector<char> ArchiveFileRecord(const BackupFile& file)
     SetString(archive.get(), "$archiver", "NSKeyedArchiver");
     SetItem(archive.get(), "$top", std::move(top));
     SetItem(archive.get(), "$objects", std::move(objects));
-    return ToBinaryPlist(archive.get());
+    return StandIn::PlistToBinary(archive.get());
 }
 
 } // namespace Corvane::StandIns

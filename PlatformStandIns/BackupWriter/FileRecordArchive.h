@@ -3,10 +3,10 @@
 // service archives it (a keyed archive of one MBFile object, as a binary property list).
 #include "PlatformStandIns/BackupWriter/BackupFile.h"
 
-#include <vector>
+#include <string>
 
 namespace Corvane::StandIns {
 
-std::vector<char> ArchiveFileRecord(const BackupFile& file);
+std::string ArchiveFileRecord(const BackupFile& file);
 
 } // namespace Corvane::StandIns

@@ -1,5 +1,7 @@
 #include "PlatformStandIns/BackupWriter/PlistHandle.h"
 
+#include "PlatformStandIns/PlistBytes.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -56,26 +58,14 @@ PlistHandle ReadPlistFile(const std::filesystem::path& path)
 
 bool WritePlistXml(const std::filesystem::path& path, plist_t node)
 {
-    char* raw = nullptr;
-    std::uint32_t length = 0;
-    plist_to_xml(node, &raw, &length);
-    MallocBuffer xml(raw);
-    if (!xml) {
+    const std::string xml = StandIn::PlistToXml(node);
+    if (xml.empty()) {
         return false;
     }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(xml.get(), length);
+    out.write(xml.data(), static_cast<std::streamsize>(xml.size()));
     out.close();
     return static_cast<bool>(out);
-}
-
-std::vector<char> ToBinaryPlist(plist_t node)
-{
-    char* raw = nullptr;
-    std::uint32_t length = 0;
-    plist_to_bin(node, &raw, &length);
-    MallocBuffer bytes(raw);
-    return bytes ? std::vector<char>(bytes.get(), bytes.get() + length) : std::vector<char>();
 }
 
 } // namespace Corvane::StandIns

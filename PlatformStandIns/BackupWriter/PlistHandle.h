@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace Corvane::StandIns {
 
@@ -26,7 +25,5 @@ PlistHandle ReadPlistFile(const std::filesystem::path& path);
 
 // Writes the node as an XML property list; false when the file cannot be written.
 bool WritePlistXml(const std::filesystem::path& path, plist_t node);
-
-std::vector<char> ToBinaryPlist(plist_t node);
 
 } // namespace Corvane::StandIns

@@ -1,19 +1,11 @@
 #pragma once
 // A temporary backup folder for one test, with the files the test puts into it.
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
 #include "Corvane/Operation/Apple/Backup/MbdbParser.h"
 #include "tests/Common/TestFiles.h"
-
-// Writes a file, making the folders on the way.
-inline void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes)
-{
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // The name a backup stores a device file under: its identifier in lower case.
 inline std::string StoredFileName(const std::string& domain, const std::string& relativePath)

@@ -6,6 +6,7 @@
 #include "PlatformStandIns/SampleDevice/SampleDeviceMaker.h"
 #include "tests/BackupTool/ScopedEnv.h"
 #include "tests/Common/TestFiles.h"
+#include "tests/StandIns/SampleDeviceCopy.h"
 #include "tests/StandIns/SimInstall.h"
 
 #include <gtest/gtest.h>
@@ -262,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, BackupLayoutTest,
 TEST_F(BackupToolTest, TheSampleDeviceOfASimulatedInstallationIsBackedUp)
 {
     const SimInstall install;
-    StandIns::SampleDeviceMaker::Make(install.DevicesFolder() / "sample");
+    CopySampleDevice(install.DevicesFolder() / "sample");
     Corvane::AppleInstallInfo::mobileDeviceSupportDir =
         Corvane::Utf8ToWide(install.InstallDir(SimInstall::kMobileDeviceKey));
 

@@ -1,19 +1,16 @@
 #include "tests/Device/PluggedSampleDevice.h"
 
 #include "Corvane/Common/LocalFolders.h"
-#include "Corvane/Common/PlistOwner.h"
 #include "Corvane/Device/Apple/iTunesIntf/AppleApi.h"
 #include "Corvane/Device/Apple/iTunesIntf/AppleDllApis.h"
 #include "Corvane/Operation/Scan/WorkFolders.h"
-#include "PlatformStandIns/SampleDevice/SampleDeviceMaker.h"
-#include "tests/Common/TestFiles.h"
+#include "PlatformStandIns/BackupWriter/PlistHandle.h"
+#include "tests/StandIns/SampleDeviceCopy.h"
 
 #include <gtest/gtest.h>
 #include <plist/plist.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <memory>
 #include <system_error>
 
 namespace Corvane {
@@ -24,11 +21,9 @@ namespace fs = std::filesystem;
 
 void WriteIdentity(const fs::path& path, const PluggedSampleDevice::Identity& identity)
 {
-    const std::string text = ReadFileBytes(path);
-    plist_t root = nullptr;
-    plist_from_memory(text.data(), static_cast<std::uint32_t>(text.size()), &root);
-    const PlistOwner owner(root);
-    ASSERT_NE(root, nullptr);
+    const StandIns::PlistHandle device = StandIns::ReadPlistFile(path);
+    ASSERT_TRUE(device);
+    const plist_t root = device.get();
     plist_dict_set_item(root, "UDID", plist_new_string(identity.udid.c_str()));
     if (!identity.serialNumber.empty()) {
         plist_t general = plist_dict_get_item(plist_dict_get_item(root, "Values"), "");
@@ -38,11 +33,7 @@ void WriteIdentity(const fs::path& path, const PluggedSampleDevice::Identity& id
         plist_dict_set_item(plist_dict_get_item(root, "Results"), ("AMDeviceStartService:" + identity.refusedService).c_str(),
                             plist_new_uint(0xE800001Au));
     }
-    char* xml = nullptr;
-    std::uint32_t length = 0;
-    plist_to_xml(root, &xml, &length);
-    const std::unique_ptr<char, decltype(&std::free)> xmlOwner(xml, &std::free);
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(xml, length);
+    ASSERT_TRUE(StandIns::WritePlistXml(path, root));
 }
 
 } // namespace
@@ -52,7 +43,7 @@ void PluggedSampleDevice::Plug(const Identity& identity)
     udid_ = identity.udid;
     ASSERT_EQ(setenv("CORVANE_REGISTRY", (install_.Root() / "registry.reg").c_str(), 1), 0);
     const fs::path staging = install_.Scratch() / "sample";
-    StandIns::SampleDeviceMaker::Make(staging);
+    CopySampleDevice(staging);
     ASSERT_NO_FATAL_FAILURE(WriteIdentity(staging / "device.plist", identity));
     deviceDir_ = install_.DevicesFolder() / "sample";
     fs::rename(staging, deviceDir_);

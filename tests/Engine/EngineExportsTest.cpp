@@ -6,12 +6,12 @@
 #include "Corvane/Operation/Scan/Records/PersistentBuffer.h"
 #include "Corvane/Operation/Scan/Records/PersistentBufferReader.h"
 #include "Corvane/Operation/Scan/Records/VozeradoInfosBuffer.h"
-#include "PlatformStandIns/PlistBytes.h"
-#include "PlatformStandIns/PlistNode.h"
+#include "PlatformStandIns/BackupWriter/PlistHandle.h"
 #include "PlatformStandIns/SampleDevice/SampleDeviceMaker.h"
 #include "tests/BackupTool/ScopedEnv.h"
 #include "tests/Engine/EngineEvents.h"
 #include "tests/Engine/EngineLibrary.h"
+#include "tests/StandIns/SampleDeviceCopy.h"
 #include "tests/StandIns/SimInstall.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,6 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -37,17 +36,11 @@ constexpr std::int32_t kDeviceFailed = 1;
 // Longer than the simulated library's look at its devices folder (every 200 ms).
 constexpr std::chrono::milliseconds kSettle{1000};
 
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The messages of the engine's log, without their time, label and level prefix.
 std::vector<std::string> LogMessages(const fs::path& log)
 {
     std::vector<std::string> messages;
-    std::istringstream lines(ReadText(log));
+    std::istringstream lines(ReadFileBytes(log));
     for (std::string line; std::getline(lines, line);) {
         const auto prefixEnd = line.find("): ");
         if (prefixEnd == std::string::npos) {
@@ -130,7 +123,7 @@ protected:
     void PlugSampleDevice(const std::string& folder, int stallAtPercent = 0)
     {
         const fs::path staging = install_.Scratch() / folder;
-        StandIns::SampleDeviceMaker::Make(staging);
+        CopySampleDevice(staging);
         if (stallAtPercent > 0) {
             StallBackupAt(staging / "device.plist", stallAtPercent);
         }
@@ -158,15 +151,12 @@ protected:
     // Tells the stand-in backup tool to go silent at this percentage.
     static void StallBackupAt(const fs::path& devicePlist, int percent)
     {
-        const std::string bytes = ReadText(devicePlist);
-        plist_t root = nullptr;
-        plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &root);
-        const StandIn::PlistNode description(root);
-        ASSERT_NE(root, nullptr);
+        const StandIns::PlistHandle description = StandIns::ReadPlistFile(devicePlist);
+        ASSERT_TRUE(description);
         plist_t backup = plist_new_dict();
         plist_dict_set_item(backup, "StallAtPercent", plist_new_uint(static_cast<std::uint64_t>(percent)));
-        plist_dict_set_item(root, "Backup", backup);
-        std::ofstream(devicePlist, std::ios::binary | std::ios::trunc) << StandIn::PlistToXml(root);
+        plist_dict_set_item(description.get(), "Backup", backup);
+        ASSERT_TRUE(StandIns::WritePlistXml(devicePlist, description.get()));
     }
 
     // Starts the engine listening and plugs in the sample device; its handle, or null.

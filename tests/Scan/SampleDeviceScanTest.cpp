@@ -17,6 +17,7 @@
 #include "tests/Backup/CoreFoundationStandIn.h"
 #include "tests/Common/TestFiles.h"
 #include "tests/Scan/ProgramFolderDevice.h"
+#include "tests/StandIns/SampleDeviceCopy.h"
 
 namespace Corvane::ScanTests {
 namespace {
@@ -55,7 +56,7 @@ TEST_P(SampleDeviceScanTest, FindsEveryLibraryAssetWithItsFilesAndTrashState)
     const CoreFoundationStandIn coreFoundation;  // Manifest.db's records are read through it
     TempFolder temp;
     const fs::path deviceDir = temp.Path() / "device";
-    StandIns::SampleDeviceMaker::Make(deviceDir);
+    CopySampleDevice(deviceDir);
     ProgramFolderDevice device{GetParam().version};
     BackUpSampleDevice(deviceDir, device, GetParam().productVersion);
 

@@ -1,7 +1,6 @@
 #include <cctype>
-#include <fstream>
-#include <iterator>
 
+#include "tests/Common/TestFiles.h"
 #include "tests/StandIns/DeviceTestFixture.h"
 
 namespace {
@@ -9,8 +8,7 @@ namespace {
 // The Paired value that device.plist now holds on disk.
 std::optional<bool> PairedOnDisk(const std::filesystem::path& folder)
 {
-    std::ifstream file(folder / "device.plist", std::ios::binary);
-    const std::string xml((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string xml = ReadFileBytes(folder / "device.plist");
     plist_t raw = nullptr;
     plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &raw);
     const StandIn::PlistNode root(raw);

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/Common/TestFiles.h"
 #include "tests/StandIns/RegistryFile.h"
-#include "tests/StandIns/TemporaryFolder.h"
 
 // A simulated installation made by scripts/make-sim-install in a temporary folder; its folders
 // are read back from its registry file, as the engine reads them.
@@ -27,7 +27,7 @@ public:
     std::filesystem::path Scratch() const { return folder.Path() / "scratch"; }
 
 private:
-    TemporaryFolder folder;
+    TempFolder folder;
     std::filesystem::path root;
     RegistryFile registry;
 };

@@ -203,15 +203,15 @@ class BackupWriterTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        WriteBytes(device_ / "device.plist", DevicePlist(kUdid));
+        WriteFileBytes(device_ / "device.plist", DevicePlist(kUdid));
         const auto fileTime = std::chrono::file_clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(kFileTime)));
         for (const auto& file : DeviceFiles()) {
-            WriteBytes(device_ / file.Source(), file.content);
+            WriteFileBytes(device_ / file.Source(), file.content);
             fs::last_write_time(device_ / file.Source(), fileTime);
         }
         // Outside the camera roll, or leading out of the device folder: never backed up.
-        WriteBytes(device_ / "Media/Books/book.epub", "book");
-        WriteBytes(temp_.Path() / "outside/secret.txt", "secret");
+        WriteFileBytes(device_ / "Media/Books/book.epub", "book");
+        WriteFileBytes(temp_.Path() / "outside/secret.txt", "secret");
         fs::create_symlink(temp_.Path() / "outside/secret.txt", device_ / "Media/DCIM/100APPLE/IMG_0009.JPG");
         fs::create_directory_symlink(temp_.Path() / "outside", device_ / "Domains/HomeDomain/Linked");
     }
@@ -393,13 +393,13 @@ TEST_F(BackupWriterTest, UnusableRequestsFailWithoutWritingOutsideTheRoot)
         SCOPED_TRACE(c.name);
         TempFolder temp;
         const fs::path root = temp.Path() / "root";
-        WriteBytes(temp.Path() / "device/device.plist", DevicePlist(c.udid));
-        WriteBytes(temp.Path() / "device/Media/DCIM/100APPLE/IMG_0001.JPG", "picture");
+        WriteFileBytes(temp.Path() / "device/device.plist", DevicePlist(c.udid));
+        WriteFileBytes(temp.Path() / "device/Media/DCIM/100APPLE/IMG_0001.JPG", "picture");
         if (c.removeDevicePlist) {
             fs::remove(temp.Path() / "device/device.plist");
         }
         if (c.rootIsFile) {
-            WriteBytes(root, "not a folder");
+            WriteFileBytes(root, "not a folder");
         }
         const auto result = BackupWriter().Write(BackupRequest{temp.Path() / "device", root, c.version});
         EXPECT_EQ(result.status, c.expected);

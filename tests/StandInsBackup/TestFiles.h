@@ -1,13 +1,13 @@
 #pragma once
 // Small file and digest helpers shared by the stand-in tests.
 #include "PlatformStandIns/BackupWriter/PlistHandle.h"
+#include "tests/Common/TestFiles.h"
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 std::string ReadBytes(const std::filesystem::path& path);
-void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
 
 // 40 lower-case hexadecimal digits of the SHA-1 of the text.
 std::string Sha1Hex(std::string_view text);

@@ -4,9 +4,9 @@
 
 #include "Corvane/Operation/Scan/MediaInfoReader.h"
 #include "Corvane/Operation/Scan/Records/RI_Photo.h"
-#include "PlatformStandIns/SampleDevice/SampleDeviceMaker.h"
 #include "PlatformStandIns/SampleDevice/SampleExtraFiles.h"
 #include "tests/Common/TestFiles.h"
+#include "tests/StandIns/SampleDeviceCopy.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ TEST(SampleThumbnailCache, FramesComeBackAsThePicturesTheyCopy)
 {
     TempFolder temp;
     const fs::path device = temp.Path() / "device";
-    SampleDeviceMaker::Make(device);
+    CopySampleDevice(device);
     const fs::path out = temp.Path() / "Ithmb";
     fs::create_directories(out);
     fs::copy_file(device / kThumbnailCachePath, out / "3319.ithmb");
