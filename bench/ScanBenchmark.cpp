@@ -1,8 +1,8 @@
 // Measures a photo scan at the scale of real devices: a backup whose photo library holds ASSETS
 // assets and whose manifest lists ENTRIES files (by default 100,000 and 200,000), made below the
 // program folder where the engine looks for the device's backup, then scanned once through the
-// scan driver as the program asks for it, and its library step once more alone. Prints the time
-// of the whole scan and of the library step, the rows per second and the peak memory.
+// scan driver as the program asks for it, then its parts once more alone: the manifest open, the
+// library step and the serialising. Prints each time, the rows per second and the peak memory.
 //
 //   scan-benchmark [ASSETS ENTRIES]
 #include <sys/resource.h>
@@ -22,6 +22,7 @@
 
 #include "Corvane/Operation/Apple/Backup/BackupManifest.h"
 #include "Corvane/Operation/Scan/Records/PersistentBuffer.h"
+#include "Corvane/Operation/Scan/Records/VozeradoInfosBuffer.h"
 #include "Corvane/Operation/Scan/Records/RI_Photo.h"
 #include "Corvane/Operation/Scan/ScanControl.h"
 #include "Corvane/Operation/Scan/ScanPhotos.h"
@@ -66,7 +67,9 @@ void MakeBackup(const fs::path& backupDir, const fs::path& workDir, int assets, 
         row.uuid = "0A1B2C3D-4E5F-6071-8293-" + std::to_string(100000000000 + n);
         files.emplace_back(kCameraRollDomain, "Media/" + *row.directory + "/" + *row.fileName);
     }
-    for (int n = 0; n < assets && static_cast<int>(files.size()) < entries - 1; n += (n % 20 == 19) ? 2 : 1) {
+    // One photo in twenty has no stored thumbnail. Every video keeps its own: a video without one
+    // runs ffmpeg (about 0.1 s each here), which would time the tool rather than the scan.
+    for (int n = 0; n < assets && static_cast<int>(files.size()) < entries - 1; n += (n % 20 == 0) ? 2 : 1) {
         files.emplace_back(kCameraRollDomain,
                            "Media/PhotoData/Thumbnails/V2/" + AssetFolder(n) + "/" + AssetName(n) + "/5005.JPG");
     }
@@ -119,6 +122,31 @@ bool RunWholeScan(Corvane::ScanTests::ProgramFolderDevice& device)
     return buffer != nullptr;
 }
 
+// The manifest open alone, on a fresh reader of the same backup.
+bool RunManifestOpen(const Corvane::ScanTests::ProgramFolderDevice& device)
+{
+    Corvane::BackupManifest manifest;
+    const Clock::time_point start = Clock::now();
+    const bool opened = manifest.Open(device.get()->info.productVersion, device.BackupDir().u16string() + u"/");
+    std::printf("manifest open:     %8.3f s  (%zu entries)\n", SecondsSince(start), manifest.entries.size());
+    return opened;
+}
+
+// Serialising the library step's records into one buffer, as the driver does at the end.
+void RunSerialising(const std::vector<std::unique_ptr<Corvane::VozeradoInfoBase>>& results)
+{
+    std::vector<Corvane::VozeradoInfoBase*> records;
+    records.reserve(results.size());
+    for (const auto& record : results) {
+        records.push_back(record.get());
+    }
+    const Clock::time_point start = Clock::now();
+    void* buffer = Corvane::WriteVozeradoInfosBuffer(records);
+    const double seconds = SecondsSince(start);
+    std::printf("serialising:       %8.3f s  (%zu bytes)\n", seconds, Corvane::PersistentBufferContent(buffer).size());
+    Corvane::FreePersistentBuffer(buffer);
+}
+
 // The library step alone, on the backup the whole scan opened.
 bool RunLibraryStep(Corvane::ScanTests::ProgramFolderDevice& device, int assets)
 {
@@ -145,6 +173,7 @@ bool RunLibraryStep(Corvane::ScanTests::ProgramFolderDevice& device, int assets)
     std::printf("manifest entries:  %zu\n", scanner.pBackup->entries.size());
     std::printf("library step:      %8.3f s  (%.0f rows/s)\n", seconds,
                 static_cast<double>(scanner.results.size()) / seconds);
+    RunSerialising(scanner.results);
     return read;
 }
 
@@ -180,7 +209,7 @@ int main(int argc, char** argv)
     std::printf("made in %.1f s\n", SecondsSince(makeStart));
 
     const bool made = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    const bool scanned = made && RunWholeScan(device) && RunLibraryStep(device, assets);
+    const bool scanned = made && RunWholeScan(device) && RunManifestOpen(device) && RunLibraryStep(device, assets);
     std::error_code error;
     fs::remove_all(pattern, error);
     return scanned ? 0 : 1;

@@ -33,8 +33,9 @@ public:
     SpawnSetup(const SpawnSetup&) = delete;
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 
-    // No input from the engine's terminal, no descriptor beyond the standard three, default
-    // signal handling and an empty signal mask whatever the engine's threads have set.
+    // A hidden tool has no console: no input from the engine's terminal and no output onto it
+    // (ffmpeg would print its banner for every video), no descriptor beyond the standard three,
+    // default signal handling and an empty signal mask whatever the engine's threads have set.
     bool MakeHidden()
     {
         sigset_t none;
@@ -43,6 +44,8 @@ public:
         sigemptyset(&defaults);
         sigaddset(&defaults, SIGPIPE);
         return ::posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0) == 0 &&
+               ::posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0) == 0 &&
+               ::posix_spawn_file_actions_addopen(&actions_, STDERR_FILENO, "/dev/null", O_WRONLY, 0) == 0 &&
                ::posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1) == 0 &&
                ::posix_spawnattr_setsigmask(&attributes_, &none) == 0 &&
                ::posix_spawnattr_setsigdefault(&attributes_, &defaults) == 0 &&

@@ -57,6 +57,28 @@ TEST(ChildProcessTest, TheChildGetsNoInputAndNoDescriptorOfTheEngine)
     EXPECT_EQ(ReadFileBytes(out), "end\n");
 }
 
+TEST(ChildProcessTest, AHiddenToolWritesNothingToTheEnginesOutput)
+{
+    TempFolder temp;
+    const auto captured = temp.Path() / "captured";
+    const int capture = ::open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(capture, 0);
+    const int savedOut = ::dup(STDOUT_FILENO);
+    const int savedErr = ::dup(STDERR_FILENO);
+    ::dup2(capture, STDOUT_FILENO);
+    ::dup2(capture, STDERR_FILENO);
+    ::close(capture);
+    ChildProcess process;
+    const bool started = process.StartHidden({"/bin/sh", "-c", "echo out; echo err >&2"});
+    process.Wait();
+    ::dup2(savedOut, STDOUT_FILENO);
+    ::dup2(savedErr, STDERR_FILENO);
+    ::close(savedOut);
+    ::close(savedErr);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(ReadFileBytes(captured), "");
+}
+
 TEST(ChildProcessTest, AProgramThatCannotStartGivesFalse)
 {
     TempFolder temp;
