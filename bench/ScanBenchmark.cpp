@@ -135,13 +135,8 @@ bool RunManifestOpen(const Corvane::ScanTests::ProgramFolderDevice& device)
 // Serialising the library step's records into one buffer, as the driver does at the end.
 void RunSerialising(const std::vector<std::unique_ptr<Corvane::VozeradoInfoBase>>& results)
 {
-    std::vector<Corvane::VozeradoInfoBase*> records;
-    records.reserve(results.size());
-    for (const auto& record : results) {
-        records.push_back(record.get());
-    }
     const Clock::time_point start = Clock::now();
-    void* buffer = Corvane::WriteVozeradoInfosBuffer(records);
+    void* buffer = Corvane::WriteVozeradoInfosBuffer(results);
     const double seconds = SecondsSince(start);
     std::printf("serialising:       %8.3f s  (%zu bytes)\n", seconds, Corvane::PersistentBufferContent(buffer).size());
     Corvane::FreePersistentBuffer(buffer);

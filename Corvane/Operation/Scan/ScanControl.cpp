@@ -196,12 +196,7 @@ void* ScanControl::CollectRecords(MobileDevice& device, Flags_32Bits flags, cons
         }
     }
 
-    std::vector<VozeradoInfoBase*> records;
-    records.reserve(collected.size());
-    for (const auto& record : collected) {
-        records.push_back(record.get());
-    }
-    return WriteVozeradoInfosBuffer(records);
+    return WriteVozeradoInfosBuffer(collected);
 }
 
 } // namespace Corvane

@@ -20,6 +20,16 @@ void* WriteVozeradoInfosBuffer(std::span<VozeradoInfoBase* const> records)
     return writer.Release();
 }
 
+void* WriteVozeradoInfosBuffer(std::span<const std::unique_ptr<VozeradoInfoBase>> records)
+{
+    std::vector<VozeradoInfoBase*> pointers;
+    pointers.reserve(records.size());
+    for (const auto& record : records) {
+        pointers.push_back(record.get());
+    }
+    return WriteVozeradoInfosBuffer(pointers);
+}
+
 std::optional<std::vector<std::unique_ptr<RI_Photo>>> ReadVozeradoInfos(
     std::span<const std::uint8_t> content)
 {

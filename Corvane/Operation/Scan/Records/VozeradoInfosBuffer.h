@@ -17,6 +17,8 @@ namespace Corvane {
 // (free it with FreePersistentBuffer). Null when there are more records than the count can hold,
 // a text is too long for its count, or the memory cannot be had.
 void* WriteVozeradoInfosBuffer(std::span<VozeradoInfoBase* const> records);
+// The same for records a scanner owns.
+void* WriteVozeradoInfosBuffer(std::span<const std::unique_ptr<VozeradoInfoBase>> records);
 
 // Reads every record of a buffer's content as an RI_Photo, whatever its class says. Nullopt
 // when the content is truncated or malformed anywhere; an empty list for a count of 0.
