@@ -195,7 +195,7 @@ QWidget* TMainForm::MakeHomePage()
 {
     auto* page = new QWidget;
     page->setObjectName("homePage");
-    page->setStyleSheet("QWidget#homePage { background: #f6f7f9; }");
+    page->setStyleSheet(QString("QWidget#homePage { background: %1; }").arg(ProgramLook::kPage.name()));
 
     dxGalleryControl1 = new QListWidget;
     dxGalleryControl1->setObjectName("deviceGallery");
@@ -216,8 +216,9 @@ QWidget* TMainForm::MakeHomePage()
     SpeedButton4->setCursor(Qt::PointingHandCursor);
     SpeedButton4->setFixedSize(240, 50);
     SpeedButton4->setFont(ProgramLook::Font(18, true));
-    SpeedButton4->setStyleSheet("QPushButton#startScanning { color: white; background: #52b1b1; border: none;"
-                                " border-radius: 25px; }"
+    SpeedButton4->setStyleSheet(QString("QPushButton#startScanning { color: white; background: %1; border: none;"
+                                        " border-radius: 25px; }")
+                                    .arg(ProgramLook::kAccent.name()) +
                                 "QPushButton#startScanning:hover { background: #3a9292; }"
                                 "QPushButton#startScanning:pressed { background: #2f7f7f; }");
     connect(SpeedButton4, &QPushButton::clicked, this, &TMainForm::Button1Click);
@@ -260,7 +261,7 @@ QWidget* TMainForm::MakeStaticPage(const QString& heading, const QString& line, 
 {
     auto* page = new QWidget;
     page->setObjectName("staticPage");
-    page->setStyleSheet("QWidget#staticPage { background: #f6f7f9; }");
+    page->setStyleSheet(QString("QWidget#staticPage { background: %1; }").arg(ProgramLook::kPage.name()));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(48, 36, 48, 36);
     layout->setSpacing(0);
@@ -278,9 +279,9 @@ QWidget* TMainForm::MakeStatusBar()
     dxStatusBar1 = new QWidget;
     dxStatusBar1->setObjectName("statusBar");
     dxStatusBar1->setFixedHeight(24);
-    dxStatusBar1->setStyleSheet("QWidget#statusBar { background: #d1d1d1; }"
-                                "QLabel { color: #000080; }"
-                                "QLabel#statusPanel0 { border-right: 1px solid #b4b4b4; }");
+    dxStatusBar1->setStyleSheet(QString("QWidget#statusBar { background: %1; }"
+                                        "QLabel#statusPanel0 { border-right: 1px solid #b4b4b4; }")
+                                    .arg(ProgramLook::kTitleBar.name()));
     StatusPanel0 = MakeLabel("  Device detected:  0", 11, ProgramLook::kStatusText);
     StatusPanel0->setObjectName("statusPanel0");
     StatusPanel0->setMinimumWidth(kStatusPanel0Width);

@@ -69,7 +69,6 @@ TTaskDialog::TTaskDialog(QWidget* parent)
     auto* footer = new QWidget;
     footer->setObjectName("taskFooter");
     footer->setAttribute(Qt::WA_StyledBackground);
-    buttons_->setParent(nullptr);
     buttons_->setContentsMargins(20, 12, 20, 12);
     buttons_->setSpacing(8);
     buttons_->addStretch();
