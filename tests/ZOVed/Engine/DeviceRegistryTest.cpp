@@ -7,6 +7,7 @@
 #include "ZOVed/Common/ProgramEvent.h"
 #include "ZOVed/Engine/DeviceRegistry.h"
 #include "ZOVed/Engine/EngineApi.h"
+#include "tests/ZOVed/ProgramEventRecorder.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -43,26 +44,9 @@ void* StandInGetDeviceInfoMap(void* device)
     return writer.Release();
 }
 
-// Records the device messages posted to it, in the order they are handled.
-class MessageRecorder : public QObject {
-public:
-    std::vector<std::pair<int, std::uintptr_t>> messages;
-
-protected:
-    bool event(QEvent* event) override
-    {
-        if (!ProgramEvent::IsProgramMessage(*event)) {
-            return QObject::event(event);
-        }
-        const auto& message = static_cast<ProgramEvent&>(*event);
-        messages.emplace_back(message.Message(), static_cast<std::uintptr_t>(message.wParam));
-        return true;
-    }
-};
-
 enum Step : int { Arrive, Leave };
 using Steps = std::vector<std::pair<Step, std::uintptr_t>>;
-using Messages = std::vector<std::pair<int, std::uintptr_t>>;
+using Messages = std::vector<std::pair<int, std::uint64_t>>;
 using Handles = std::vector<std::uintptr_t>;
 
 Handles ListedHandles()
@@ -147,7 +131,7 @@ private slots:
         QFETCH(std::uintptr_t, current);
         QFETCH(Messages, messages);
 
-        MessageRecorder window;
+        ProgramEventRecorder window;
         g_WinHdl_NotifySubscribed = &window;
         for (const auto& [step, handle] : steps) {
             (step == Arrive ? g_Async_On_Decice_Connected : g_Async_On_Decice_Disconnected)(Handle(handle));
@@ -157,12 +141,12 @@ private slots:
 
         QCOMPARE(ListedHandles(), listed);
         QCOMPARE(reinterpret_cast<std::uintptr_t>(g_pCurrentDevice.load()), current);
-        QCOMPARE(window.messages, messages);
+        QCOMPARE(window.seen, messages);
     }
 
     void changesBeforeTheMainWindowExistPostNothing()
     {
-        MessageRecorder lateWindow;
+        ProgramEventRecorder lateWindow;
         g_WinHdl_NotifySubscribed = nullptr;
         g_Async_On_Decice_Connected(Handle(1));
         g_Async_On_Decice_Connected(Handle(2));
@@ -171,7 +155,7 @@ private slots:
 
         QCOMPARE(ListedHandles(), Handles{2});
         QCOMPARE(g_pCurrentDevice.load(), Handle(2));
-        QVERIFY(lateWindow.messages.empty());
+        QVERIFY(lateWindow.seen.empty());
     }
 
     void accessorsCopyListedDevicesOnly()
