@@ -52,6 +52,7 @@ class ScreenshotTest : public QObject {
 private slots:
     void initTestCase()
     {
+        QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
         QVERIFY(QDir().mkpath(SCREENSHOT_DIR));
         QVERIFY(install_.IsValid());
         QVERIFY(install_.PlugSampleDevice("sample"));
