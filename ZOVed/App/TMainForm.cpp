@@ -229,17 +229,25 @@ QWidget* TMainForm::MakeHomePage()
     cxLabel7->setStyleSheet(ProgramLook::LinkStyle());
     cxLabel7->installEventFilter(this);
 
-    auto* gallery = new QHBoxLayout;
-    gallery->setSpacing(32);
-    gallery->addWidget(dxGalleryControl1, 1);
-    gallery->addWidget(MakePicture(":/pictures/connect-device.svg", {260, 260}), 0, Qt::AlignVCenter);
-
     auto* help = new QHBoxLayout;
     help->addStretch();
     help->addWidget(MakeLabel(tr("Device cannot be detected?"), 14, ProgramLook::kMutedText));
     help->addSpacing(6);
     help->addWidget(cxLabel7);
     help->addStretch();
+
+    // The gallery with what acts on it beneath, the picture beside them.
+    auto* galleryColumn = new QVBoxLayout;
+    galleryColumn->setSpacing(0);
+    galleryColumn->addWidget(dxGalleryControl1, 1);
+    galleryColumn->addSpacing(28);
+    galleryColumn->addWidget(SpeedButton4, 0, Qt::AlignHCenter);
+    galleryColumn->addSpacing(20);
+    galleryColumn->addLayout(help);
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(40);
+    columns->addLayout(galleryColumn, 1);
+    columns->addWidget(MakePicture(":/pictures/connect-device.svg", {260, 260}), 0, Qt::AlignVCenter);
 
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(48, 36, 48, 24);
@@ -249,11 +257,7 @@ QWidget* TMainForm::MakeHomePage()
     layout->addWidget(MakeLabel(tr("Recover photo video message and other files from your zUdodu."), 15,
                                 ProgramLook::kMutedText));
     layout->addSpacing(28);
-    layout->addLayout(gallery, 1);
-    layout->addSpacing(28);
-    layout->addWidget(SpeedButton4, 0, Qt::AlignHCenter);
-    layout->addSpacing(20);
-    layout->addLayout(help);
+    layout->addLayout(columns, 1);
     return page;
 }
 

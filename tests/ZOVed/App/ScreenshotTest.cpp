@@ -1,6 +1,6 @@
 // Pictures of the program for a reviewer, taken on a real X server (Xvfb): the splash while the
-// engine starts, the main window with the sample device, the About box, the device-help dialog
-// and the iTunes warning. They are saved as PNG files into SCREENSHOT_DIR.
+// engine starts, the main window with the sample device and its second page, the About box, the
+// device-help dialog and the two task dialogs. They are saved as PNG files into SCREENSHOT_DIR.
 #include "ZOVed/App/TAboutForm.h"
 #include "ZOVed/App/TFormLinkError.h"
 #include "ZOVed/App/TMainForm.h"
@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -72,6 +73,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(form.dxGalleryControl1->count(), 1, 10000);
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QVERIFY(Save(form, "main-window.png"));
+        form.cxPageControl1->setCurrentIndex(1);
+        QVERIFY(Save(form, "itunes-backup-page.png"));
+        form.cxPageControl1->setCurrentIndex(0);
 
         QVERIFY(SaveModal([&] { form.About1Click(); }, "about.png"));
         QVERIFY(SaveModal([&] { form.cxLabel7Click(); }, "device-help.png"));
