@@ -180,13 +180,16 @@ QWidget* TMainForm::MakeHomeTabs()
     cxPageControl1 = new TSidePageControl;
     cxTabSheet1 = MakeHomePage();
     cxTabSheet2 = MakeStaticPage(tr("Restore From iTunes Backup"),
-                                 tr("Recover data from iTunes backup copy to restore photos, videos, messages, contacts etc."),
+                                 tr("Recover data from iTunes backup copy to restore photos, videos, messages, "
+                                    "contacts etc."),
                                  ":/pictures/page-itunes-backup.svg");
     cxTabSheet3 = MakeStaticPage(tr("Backup From iCloud backup"),
-                                 tr("Recover data from iCloud backup to restore photos, videos, messages, contacts etc."),
+                                 tr("Recover data from iCloud backup to restore photos, videos, messages, "
+                                    "contacts etc."),
                                  ":/pictures/page-icloud-backup.svg");
     cxPageControl1->addTab(cxTabSheet1, QIcon(":/pictures/tab-device.svg"), QString::fromUtf8("从设备中恢复"));
-    cxPageControl1->addTab(cxTabSheet2, QIcon(":/pictures/tab-itunes-backup.svg"), QString::fromUtf8("从iTunes备份中恢复"));
+    cxPageControl1->addTab(cxTabSheet2, QIcon(":/pictures/tab-itunes-backup.svg"),
+                           QString::fromUtf8("从iTunes备份中恢复"));
     cxPageControl1->addTab(cxTabSheet3, QIcon(":/pictures/tab-icloud-backup.svg"), "cxTabSheet3");
     return cxPageControl1;
 }

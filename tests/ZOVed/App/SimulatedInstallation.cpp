@@ -19,7 +19,8 @@ bool RunScript(const QString& script, const QStringList& arguments)
 
 SimulatedInstallation::SimulatedInstallation()
 {
-    valid_ = folder_.isValid() && RunScript("make-sim-install", {"--libs", STANDINS_DIR, folder_.filePath("install")}) &&
+    valid_ = folder_.isValid() &&
+             RunScript("make-sim-install", {"--libs", STANDINS_DIR, folder_.filePath("install")}) &&
              QDir().mkpath(folder_.filePath("staging"));
     if (valid_) {
         qputenv("CORVANE_REGISTRY", folder_.filePath("install/registry.reg").toLocal8Bit());

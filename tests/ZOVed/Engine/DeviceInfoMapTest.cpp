@@ -9,7 +9,9 @@ using namespace ZOVed;
 
 namespace {
 
-std::vector<std::uint8_t> Content(std::uint32_t count, const std::vector<std::pair<std::string, std::u16string>>& entries)
+using Entries = std::vector<std::pair<std::string, std::u16string>>;
+
+std::vector<std::uint8_t> Content(std::uint32_t count, const Entries& entries)
 {
     Corvane::PersistentBufferWriter writer;
     writer.WriteU32(count);

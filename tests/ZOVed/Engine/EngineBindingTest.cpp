@@ -22,7 +22,8 @@ private slots:
         QVERIFY(library != nullptr);
         QVERIFY(Lib_GetDeviceState && Lib_AsyncStopScanRI && Lib_AsyncScanVozeradoInfos && Lib_ScanVozeradoInfos);
         QVERIFY(Lib_AbortAMBackUpImmediately && Lib_StartAMBackUp && Lib_GetItemsOfDeviceDir && Lib_GetDeviceInfoMap);
-        QVERIFY(Lib_StartListening && Lib_GetGuiCallbacksPtr && Lib_GetFreeBufferFunc && Lib_Terminate && Lib_Initialize);
+        QVERIFY(Lib_StartListening && Lib_GetGuiCallbacksPtr && Lib_GetFreeBufferFunc && Lib_Terminate);
+        QVERIFY(Lib_Initialize);
         dlclose(library);
     }
 
