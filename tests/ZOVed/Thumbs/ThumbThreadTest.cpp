@@ -9,7 +9,6 @@
 #include <functional>
 #include <vector>
 
-#include "TestPictures.h"
 #include "ZOVed/Thumbs/TThmbViewForm.h"
 #include "ZOVed/Thumbs/ThumbThread.h"
 #include "ZOVed/Thumbs/TrkView.h"
@@ -73,6 +72,19 @@ struct Fixture {
     UpdateCounter counter;
     std::vector<int> order;  // written by the worker only, read after it has been joined
 };
+
+// A small picture set pixel by pixel: Qt fills, paints and converts large images on threads of
+// its own, which a thread sanitiser cannot follow, and this test should show it only ours.
+QImage Gradient(int seed)
+{
+    QImage picture(320, 200, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            picture.setPixel(x, y, qRgb(x % 256, y, (seed * 40) % 256));
+        }
+    }
+    return picture;
+}
 
 std::vector<int> Range(int from, int to)
 {
@@ -149,7 +161,7 @@ private slots:
         Fixture fixture(4);
         for (int i = 0; i < 4; ++i) {
             const QString path = folder.filePath(QStringLiteral("p%1.jpg").arg(i));
-            QVERIFY(TestPictures::Save(TestPictures::PhotoLike(QSize(400, 300), i), path));
+            QVERIFY(Gradient(i).save(path, "JPEG"));
             fixture.items[static_cast<std::size_t>(i)]->PathFile = path;
         }
         QVERIFY(QFile::remove(fixture.items[1]->PathFile));
@@ -164,7 +176,7 @@ private slots:
         for (const std::size_t made : {0U, 2U, 3U}) {
             QVERIFY(!fixture.items[made]->Image.isEmpty());
             QCOMPARE(fixture.items[made]->ThumbWidth, std::uint16_t{255});
-            QCOMPARE(fixture.items[made]->ThumbHeight, std::uint16_t{191});
+            QCOMPARE(fixture.items[made]->ThumbHeight, std::uint16_t{159});
         }
     }
 };
