@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "AllThumbnailsMade.h"
 #include "TestPictures.h"
 #include "ZOVed/Thumbs/TThmbViewForm.h"
 #include "ZOVed/Thumbs/ThumbThread.h"
@@ -50,16 +51,6 @@ struct PictureList {
     QList<TRI_ITEM> items;
 };
 
-bool AllMade(const TThmbViewForm& form)
-{
-    for (int i = 0; i < form.ItemCount(); ++i) {
-        if (!form.Item(i).GotThumb) {
-            return false;
-        }
-    }
-    return form.WorkerFinished();
-}
-
 } // namespace
 
 class ThumbViewFormTest : public QObject {
@@ -72,7 +63,7 @@ private slots:
         PictureList pictures(30);
         TThmbViewForm form(nullptr);
         form.LoadFileList(pictures.items);
-        QTRY_VERIFY(AllMade(form));
+        QTRY_VERIFY(AllThumbnailsMade(form));
         for (int i = 0; i < form.ItemCount(); ++i) {
             QCOMPARE(form.Item(i).ThumbWidth, std::uint16_t{255});
             QCOMPARE(form.Item(i).ThumbHeight, std::uint16_t{191});
@@ -177,7 +168,7 @@ private slots:
         QCOMPARE(form.CellScale, 170);
         QCOMPARE(form.ItemCount(), 4);
         QCOMPARE(form.viewMain->Items, QList<int>({0, 1, 2, 3}));
-        QTRY_VERIFY(AllMade(form));
+        QTRY_VERIFY(AllThumbnailsMade(form));
         form.ClearView();
         QCOMPARE(form.ItemCount(), 0);
         QCOMPARE(form.viewMain->ViewIdx.load(), -1);
@@ -191,7 +182,7 @@ private slots:
         form.resize(700, 400);
         form.show();
         form.LoadFileList(pictures.items);
-        QTRY_VERIFY(AllMade(form));
+        QTRY_VERIFY(AllThumbnailsMade(form));
         const QImage shot = form.viewMain->viewport()->grab().toImage();
         const auto redPixels = [&](int position) {
             const QRect cell = form.viewMain->CellRect(position);

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 
+#include "AllThumbnailsMade.h"
 #include "TestPictures.h"
 #include "ZOVed/Thumbs/TThmbViewForm.h"
 
@@ -63,15 +64,6 @@ bool Save(QWidget& widget, const char* name)
     return saved;
 }
 
-bool AllMade(const TThmbViewForm& form)
-{
-    for (int i = 0; i < form.ItemCount(); ++i) {
-        if (!form.Item(i).GotThumb) {
-            return false;
-        }
-    }
-    return form.WorkerFinished();
-}
 
 } // namespace
 
@@ -87,7 +79,7 @@ int main(int argc, char** argv)
     form.ClearView();
     form.LoadFileList(items);
     Save(form, "thumbs-loading.png");
-    if (!QTest::qWaitFor([&] { return AllMade(form); }, 120000)) {
+    if (!QTest::qWaitFor([&] { return AllThumbnailsMade(form); }, 120000)) {
         std::printf("the worker did not make every thumbnail\n");
         return 1;
     }
