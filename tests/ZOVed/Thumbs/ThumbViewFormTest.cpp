@@ -200,6 +200,47 @@ private slots:
         QVERIFY(redPixels(1) > 10);
     }
 
+    void APaintedThumbnailFollowsTheZoomWithoutGrowing_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<QSize>("painted");
+        QTest::newRow("smaller than the zoom: its own size") << QSize(160, 90) << 170 << QSize(160, 90);
+        QTest::newRow("scaled down bilinearly") << QSize(160, 90) << 90 << QSize(90, 50);
+        QTest::newRow("stored at 255, painted at 170") << QSize(600, 400) << 170 << QSize(170, 113);
+        QTest::newRow("a thin strip is stretched") << QSize(400, 8) << 170 << QSize(170, 3);
+    }
+    void APaintedThumbnailFollowsTheZoomWithoutGrowing()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(int, zoom);
+        QFETCH(QSize, painted);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("blue.png"));
+        QVERIFY(TestPictures::Save(TestPictures::Flat(picture, Qt::blue), path, "PNG"));
+        TThmbViewForm form(nullptr);
+        form.resize(700, 400);
+        form.show();
+        form.LoadFileList({TRI_ITEM{QStringLiteral("blue.png"), path, 1, 0, false, nullptr}});
+        QTRY_VERIFY(AllThumbnailsMade(form));
+        form.tbSize->setValue(zoom);
+
+        const QImage shot = form.viewMain->viewport()->grab().toImage();
+        QRect blue;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor colour = shot.pixelColor(x, y);
+                if (colour.blue() > 180 && colour.red() < 80 && colour.green() < 80) {
+                    blue |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        QCOMPARE(blue.size(), painted);
+        const QRect cell = form.viewMain->CellRect(0);
+        QCOMPARE(blue.topLeft(), QPoint(cell.left() + (cell.width() - painted.width()) / 2,
+                                        cell.top() + (cell.height() - painted.height()) / 2 - 10));
+    }
+
     void DatesAndFileSizes()
     {
         QCOMPARE(TThmbViewForm::UnixDateToDateTime(0), 25569.0);
