@@ -3,8 +3,8 @@
 // the simulated device's backup below the request's root folder, and tells the engine how it
 // goes with "AMSBackupPercentageKey" progress messages, an "errorCode" message or a closing
 // message. Then it waits until the engine closes the pipe.
+#include "Corvane/Common/Platform/NamedPipe.h"
 #include "PlatformStandIns/BackupTool/SimulatedDeviceFolder.h"
-#include "PlatformStandIns/NamedPipe/NamedPipe.h"
 
 #include <plist/plist.h>
 

@@ -1,7 +1,7 @@
 #include "Corvane/Device/Apple/AFCFileSystem.h"
 
 #include "Corvane/Common/EngineLog.h"
-#include "PlatformStandIns/StandInProcessorFault.h"
+#include "Corvane/Common/Platform/ProcessorFault.h"
 #include "tests/Common/TestFiles.h"
 #include "tests/Device/DeviceHandle.h"
 #include "tests/Device/FakeAppleValues.h"
@@ -208,7 +208,7 @@ TEST_P(FaultTest, IsLoggedByKindAndPassedOnWithTheHandleClosed)
     script.keyValueFault = GetParam().code;
 
     DEVICE_FILE_INFO info;
-    EXPECT_THROW(Afc().GetFileInfo("/a.jpg", info), StandInProcessorFault);
+    EXPECT_THROW(Afc().GetFileInfo("/a.jpg", info), ProcessorFault);
     Log::Close();
 
     EXPECT_EQ(Library().OpenHandles(), 0);

@@ -1,6 +1,6 @@
 #include "tests/Device/FakeDeviceLibrary.h"
 
-#include "PlatformStandIns/StandInProcessorFault.h"
+#include "Corvane/Common/Platform/ProcessorFault.h"
 
 #include <algorithm>
 #include <cstring>
@@ -173,7 +173,7 @@ void InstallFileService()
     };
     AppleApi.AFCKeyValueRead = [](AFCKeyValueRef info, char** key, char** value) {
         if (g_state->script.keyValueFault)
-            throw StandInProcessorFault(*g_state->script.keyValueFault);
+            throw Corvane::ProcessorFault(*g_state->script.keyValueFault);
         auto* handle = reinterpret_cast<KeyValues*>(info);
         if (handle->next == handle->pairs.size()) {
             *key = *value = nullptr;

@@ -1,8 +1,8 @@
 #include "Corvane/Device/Apple/iTunesIntf/iTunesUtils.h"
 
 #include "Corvane/Common/EngineLog.h"
+#include "Corvane/Common/Platform/ProcessorFault.h"
 #include "Corvane/Device/Apple/iTunesIntf/AppleApi.h"
-#include "PlatformStandIns/StandInProcessorFault.h"
 
 #include <cstdint>
 
@@ -56,7 +56,7 @@ bool AMDReadDictionary(AFCKeyValueRef handle, AFCInfoMap& map)
     const KeyValueHandle closer(handle);
     try {
         ReadAFCKeyValues(handle, map);
-    } catch (const StandInProcessorFault& fault) {
+    } catch (const ProcessorFault& fault) {
         // Logged here, where the kind is still known; the callers decide what the fault means.
         AMDReadDictionaryFilter(fault.Code());
         throw;
