@@ -7,7 +7,7 @@
 #include "Corvane/Common/EngineLog.h"
 #include "Corvane/Common/LocalFolders.h"
 #include "Corvane/Common/TextConvert.h"
-#include "Corvane/Device/Apple/AppleDevice.h"
+#include "Corvane/Device/Apple/MobileDevice.h"
 #include "Corvane/Device/Apple/iTunesIntf/AppleDllApis.h"
 #include "Corvane/Operation/Apple/Backup/AppleMobileBackup.h"
 #include "Corvane/Operation/Scan/Records/PersistentBuffer.h"
@@ -38,7 +38,7 @@ std::int32_t Lib_GetDeviceState(void* device)
 {
     return GuardExport(__func__, std::int32_t{DS_FAILED}, [&]() -> std::int32_t {
         const ScopedDeviceRef listed = ListedDevice(device, __func__);
-        return listed.get() != nullptr ? AsAppleDevice(listed.get()).GetState() : DS_FAILED;
+        return listed.get() != nullptr ? listed.get()->GetState() : DS_FAILED;
     });
 }
 

@@ -193,7 +193,7 @@ void* MobileDeviceManager::GetItemsOfDeviceDir(const void* handle, const std::st
     }
     // A folder that cannot be read is listed as empty.
     std::vector<DEVICE_FILE_INFO> items;
-    device->afc.GetItemsOfDir(MakeAFCDirPath(folder), LIST_ALL, items);
+    device->GetFileSystem().GetItemsOfDir(MakeAFCDirPath(folder), LIST_ALL, items);
     AppleApi.AMDeviceStopSession(amDevice);
     AppleApi.AMDeviceDisconnect(amDevice);
     return SaveDirItemsToBuf(items);

@@ -56,7 +56,7 @@ protected:
         library.emplace(script);
         device = MakeDevice(values.Device());
         EXPECT_TRUE(device->Attach(nullptr));
-        return device->afc;
+        return device->GetFileSystem();
     }
     const Fake::DeviceLibrary& Library() const { return *library; }
     fs::path Media(const std::string& relative) const { return script.media / relative; }
@@ -108,7 +108,7 @@ TEST_F(ListingTest, FiltersKeepFilesOrFoldersWithFolderLinks)
     std::vector<DEVICE_FILE_INFO> files;
     std::vector<DEVICE_FILE_INFO> dirs;
     ASSERT_TRUE(Afc().GetItemsOfDir("/DCIM/", LIST_FILES_ONLY, files));
-    ASSERT_TRUE(device->afc.GetItemsOfDir("/DCIM/", LIST_DIRS_ONLY, dirs));
+    ASSERT_TRUE(device->GetFileSystem().GetItemsOfDir("/DCIM/", LIST_DIRS_ONLY, dirs));
     EXPECT_EQ(PathsOf(files), (std::vector<std::string>{"/DCIM/a.jpg"}));
     EXPECT_EQ(PathsOf(dirs), (std::vector<std::string>{"/DCIM/100APPLE", "/DCIM/toDir"}));
 }

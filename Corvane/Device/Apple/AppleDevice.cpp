@@ -31,11 +31,6 @@ void CloseSession(AMDeviceRef device)
 
 } // namespace
 
-AppleDevice& AsAppleDevice(MobileDevice* device)
-{
-    return *static_cast<AppleDevice*>(device);
-}
-
 AppleDevice::AppleDevice(AMDeviceRef device) : amDevice(device), afc(amDevice, state) {}
 
 AppleDevice::~AppleDevice() = default;
@@ -48,6 +43,11 @@ AMDeviceRef AppleDevice::GetAMDevice() const
 DEVICE_STATE AppleDevice::GetState() const
 {
     return state;
+}
+
+AFCFileSystem& AppleDevice::GetFileSystem()
+{
+    return afc;
 }
 
 bool AppleDevice::Attach(MobileDeviceManager* manager)

@@ -5,7 +5,7 @@
 
 #include "Corvane/Common/EngineLog.h"
 #include "Corvane/Common/LocalFolders.h"
-#include "Corvane/Device/Apple/AppleDevice.h"
+#include "Corvane/Device/Apple/MobileDevice.h"
 #include "Corvane/Operation/Scan/Records/VozeradoInfosBuffer.h"
 #include "Corvane/Operation/Scan/WorkFolders.h"
 
@@ -168,7 +168,7 @@ void* ScanControl::RunScan(MobileDevice& device, Flags_32Bits flags, const ScanC
 
 void* ScanControl::CollectRecords(MobileDevice& device, Flags_32Bits flags, const ScanClasses& classes)
 {
-    if (AsAppleDevice(&device).GetBackupManifest() == nullptr || stop) {
+    if (device.GetBackupManifest() == nullptr || stop) {
         return nullptr;
     }
     CreateDirs(GetDeviceTempDir(device));
