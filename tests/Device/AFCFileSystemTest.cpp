@@ -2,6 +2,8 @@
 
 #include "Corvane/Common/EngineLog.h"
 #include "Corvane/Common/Platform/ProcessorFault.h"
+#include "Corvane/Device/Apple/iTunesIntf/AppleApi.h"
+#include "Corvane/Device/Apple/iTunesIntf/iTunesUtils.h"
 #include "tests/Common/TestFiles.h"
 #include "tests/Device/DeviceHandle.h"
 #include "tests/Device/FakeAppleValues.h"
@@ -186,6 +188,33 @@ TEST_F(AFCTest, UnreadableInformationStillNamesTheRecord)
     EXPECT_FALSE(Afc().GetFileInfo("/DCIM/gone.jpg", info));
     EXPECT_EQ(info.path, "/DCIM/gone.jpg");
     EXPECT_EQ(info.name, "gone.jpg");
+}
+
+TEST_F(AFCTest, DictionaryReadSaysWhetherItReachedTheEnd)
+{
+    script.info["/x"] = {{"st_size", "42"}, {"st_mtime", "7"}};
+    for (const bool libraryFails : {false, true}) {
+        if (libraryFails)
+            script.keyValueEndError = static_cast<AppleCode>(0xE8000001u);
+        library.emplace(script);
+        AFCKeyValueRef handle = nullptr;
+        ASSERT_EQ(AppleApi.AFCFileInfoOpen(nullptr, "/x", &handle), 0);
+        AFCInfoMap map;
+        EXPECT_EQ(AMDReadDictionary(handle, map), !libraryFails);
+        EXPECT_EQ(FindAFCInfoValue(map, "st_mtime"), "7");  // what was read before a failure stays
+        EXPECT_EQ(Library().OpenHandles(), 0);
+    }
+}
+
+TEST_F(AFCTest, InformationCutShortStillGivesWhatWasRead)
+{
+    script.info["/x"] = {{"st_size", "42"}};
+    script.keyValueEndError = static_cast<AppleCode>(0xE8000001u);
+    DEVICE_FILE_INFO info;
+    ASSERT_TRUE(Afc().GetFileInfo("/x", info));
+    EXPECT_EQ(info.size, 42u);
+    EXPECT_EQ(info.type, DFT_UNKNOWN);
+    EXPECT_EQ(Library().OpenHandles(), 0);
 }
 
 struct FaultCase {

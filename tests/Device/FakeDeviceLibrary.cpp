@@ -177,7 +177,7 @@ void InstallFileService()
         auto* handle = reinterpret_cast<KeyValues*>(info);
         if (handle->next == handle->pairs.size()) {
             *key = *value = nullptr;
-            return AppleCode{0};
+            return g_state->script.keyValueEndError.value_or(AppleCode{0});
         }
         auto& pair = handle->pairs[handle->next++];
         *key = pair.first.data();
