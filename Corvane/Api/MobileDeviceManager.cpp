@@ -5,7 +5,9 @@
 #include "Corvane/Api/GuiCallbackSlot.h"
 #include "Corvane/Common/EngineLog.h"
 #include "Corvane/Common/PathHelpers.h"
+#include "Corvane/Device/Apple/AFCFileSystem.h"
 #include "Corvane/Device/Apple/AppleDevice.h"
+#include "Corvane/Device/Apple/LockdownSession.h"
 #include "Corvane/Device/Apple/iTunesIntf/AppleApi.h"
 
 #include <algorithm>
@@ -187,15 +189,11 @@ void* MobileDeviceManager::GetItemsOfDeviceDir(const void* handle, const std::st
     if (device == nullptr) {
         return nullptr;
     }
-    const AMDeviceRef amDevice = device->GetAMDevice();
-    if (AppleApi.AMDeviceConnect(amDevice) == 0 && AppleApi.AMDeviceStartSession(amDevice) != 0) {
-        AppleApi.AMDeviceDisconnect(amDevice);
-    }
-    // A folder that cannot be read is listed as empty.
+    // The listing goes on without a session too: a folder that cannot be read is listed as empty.
+    LockdownSession session(device->GetAMDevice());
+    session.Start();
     std::vector<DEVICE_FILE_INFO> items;
     device->GetFileSystem().GetItemsOfDir(MakeAFCDirPath(folder), LIST_ALL, items);
-    AppleApi.AMDeviceStopSession(amDevice);
-    AppleApi.AMDeviceDisconnect(amDevice);
     return SaveDirItemsToBuf(items);
 }
 

@@ -115,7 +115,7 @@ bool AFCFileSystem::GetFileInfo(const std::string& path, DEVICE_FILE_INFO& info)
     if (info.type == DFT_SYMLINK) {
         AFCDirectoryRef dir = nullptr;
         if (AppleApi.AFCDirectoryOpen(afcConn, path.c_str(), &dir) == 0) {
-            AppleApi.AFCDirectoryClose(afcConn, dir);
+            const AFCDirectoryHolder closer(afcConn, dir);
             info.type = DFT_DIRECTORY;
             info.isDirLink = 1;
         }

@@ -31,12 +31,13 @@ public:
     bool Attach(MobileDeviceManager* manager);
     // 0, or the first failing Apple code (-3 when the AFC service kind is unknown).
     AppleCode Setup();
-    // 0 with the device connected and a lockdown session started; otherwise the failing code
-    // with the device disconnected again.
-    AppleCode OpenSession();
 
 private:
     ~AppleDevice() override;
+
+    // Inside one lockdown session, ended as this returns: opens the AFC connection, reads the
+    // device's information and starts the notification-proxy service. 0, or the failing code.
+    AppleCode StartServices();
 
     std::int32_t interfaceType = -1;
     DEVICE_STATE state = DS_NEW;
