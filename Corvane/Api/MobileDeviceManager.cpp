@@ -16,8 +16,6 @@
 
 namespace Corvane {
 
-MobileDeviceManager* MobileDeviceManager::s_pInstance = nullptr;
-
 namespace {
 
 // The handle the program sees: the device as a MobileDevice, untyped.
@@ -44,7 +42,7 @@ bool MobileDeviceManager::StartListening()
     if (listening) {
         return true;
     }
-    if (AppleApi.AMDeviceNotificationSubscribe(&MobileDeviceManager::OnDeviceNotification, 0, 0, nullptr,
+    if (AppleApi.AMDeviceNotificationSubscribe(&MobileDeviceManager::OnDeviceNotification, 0, 0, this,
                                                &notification) != 0) {
         return false;
     }
@@ -65,9 +63,9 @@ void MobileDeviceManager::StopListening()
     notification = nullptr;
 }
 
-void MobileDeviceManager::OnDeviceNotification(const AMDeviceNotificationInfo* info, void* /*context*/)
+void MobileDeviceManager::OnDeviceNotification(const AMDeviceNotificationInfo* info, void* context)
 {
-    MobileDeviceManager* manager = s_pInstance;
+    auto* manager = static_cast<MobileDeviceManager*>(context);
     if (info == nullptr || manager == nullptr || !manager->listening) {
         return;
     }

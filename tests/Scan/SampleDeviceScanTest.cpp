@@ -60,14 +60,15 @@ TEST_P(SampleDeviceScanTest, FindsEveryLibraryAssetWithItsFilesAndTrashState)
     ProgramFolderDevice device{GetParam().version};
     BackUpSampleDevice(deviceDir, device, GetParam().productVersion);
 
-    g_pScanControl = new ScanControl;
     ScanClasses photos;
     photos.items[photos.count++] = RI_CLASS_PHOTOS;
     Flags_32Bits flags;
     flags.Set(SCAN_FLAG_DEVICE_SWEEP);  // as the program asks
-    void* buffer = ScanVozeradoInfos(device.get(), flags, &photos);
-    delete g_pScanControl;
-    g_pScanControl = nullptr;
+    void* buffer = nullptr;
+    {
+        ScanControl control;
+        buffer = ScanVozeradoInfos(&control, device.get(), flags, &photos);
+    }
     ASSERT_NE(buffer, nullptr);
     auto records = ReadVozeradoInfos(PersistentBufferContent(buffer));
     FreePersistentBuffer(buffer);

@@ -11,7 +11,6 @@
 
 namespace Corvane {
 
-ScanControl* g_pScanControl = nullptr;
 
 namespace {
 

@@ -99,7 +99,4 @@ private:
     std::atomic<std::thread::id> workerId{};
 };
 
-// The engine's one ScanControl, made at start-up and destroyed at shut-down.
-extern ScanControl* g_pScanControl;
-
 } // namespace Corvane
