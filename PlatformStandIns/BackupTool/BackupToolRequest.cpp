@@ -4,7 +4,7 @@
 
 #include <limits>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 std::optional<BackupToolRequest> ParseBackupToolRequest(const std::string& message)
 {
@@ -37,4 +37,4 @@ std::optional<BackupToolRequest> ParseBackupToolRequest(const std::string& messa
     return request;
 }
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

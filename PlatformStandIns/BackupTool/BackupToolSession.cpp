@@ -10,7 +10,7 @@
 #include <iostream>
 #include <thread>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr int kDiedOnPurpose = 3;
 int BackupToolSession::Run()
 {
     const auto message = pipe_.ReadMessage();
-    if (message.status != NamedPipe::ReadStatus::Message) {
+    if (message.status != Corvane::NamedPipe::ReadStatus::Message) {
         std::cerr << "AppleMobileBackup: no request on the pipe\n";
         return 1;
     }
@@ -98,7 +98,7 @@ void BackupToolSession::SendOversized()
     PlistHandle padded(plist_new_dict());
     SetString(padded.get(), "AMSBackupPaddingKey", "");
     std::string body = StandIn::PlistToXml(padded.get());
-    body.resize(NamedPipe::kMaxMessageLength + 1, ' ');
+    body.resize(Corvane::NamedPipe::kMaxMessageLength + 1, ' ');
     if (!pipe_.WriteMessage(body)) {
         std::exit(0);
     }
@@ -106,9 +106,9 @@ void BackupToolSession::SendOversized()
 
 void BackupToolSession::WaitForCloseAndExit()
 {
-    while (pipe_.ReadMessage().status != NamedPipe::ReadStatus::Closed) {
+    while (pipe_.ReadMessage().status != Corvane::NamedPipe::ReadStatus::Closed) {
     }
     std::exit(0);
 }
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <string>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 class BackupToolSession {
 public:
-    BackupToolSession(NamedPipe& pipe, std::filesystem::path devicesDir)
+    BackupToolSession(Corvane::NamedPipe& pipe, std::filesystem::path devicesDir)
         : pipe_(pipe), devicesDir_(std::move(devicesDir))
     {
     }
@@ -33,9 +33,9 @@ private:
     void SendOversized();
     [[noreturn]] void WaitForCloseAndExit();
 
-    NamedPipe& pipe_;
+    Corvane::NamedPipe& pipe_;
     std::filesystem::path devicesDir_;
     BackupToolKnobs knobs_;
 };
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

@@ -7,7 +7,7 @@
 #include <limits>
 #include <system_error>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 namespace {
 
@@ -74,4 +74,4 @@ std::optional<SimulatedDeviceFolder> FindSimulatedDevice(const std::filesystem::
     return std::nullopt;
 }
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

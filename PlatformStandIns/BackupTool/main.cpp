@@ -19,5 +19,5 @@ int main(int argc, char* argv[])
         return 1;
     }
     const auto devicesDir = Corvane::ToSystemPath(Corvane::GetExeDir()) + "Devices";
-    return Corvane::StandIns::BackupToolSession(pipe, devicesDir).Run();
+    return StandIn::BackupToolSession(pipe, devicesDir).Run();
 }

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 namespace {
 
@@ -101,4 +101,4 @@ void WriteBackupPlists(const std::filesystem::path& backupDir, const BackupDescr
     Save(backupDir / "Status.plist", MakeStatus(backup));
 }
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

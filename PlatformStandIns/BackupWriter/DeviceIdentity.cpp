@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 DeviceIdentity ReadDeviceIdentity(const std::filesystem::path& deviceDir)
 {
@@ -36,4 +36,4 @@ bool IsSafeUdid(const std::string& udid)
     });
 }
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

@@ -3,7 +3,7 @@
 #include "PlatformStandIns/BackupWriter/PlistHandle.h"
 #include "PlatformStandIns/PlistBytes.h"
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 namespace {
 
@@ -68,4 +68,4 @@ std::string ArchiveFileRecord(const BackupFile& file)
     return StandIn::PlistToBinary(archive.get());
 }
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

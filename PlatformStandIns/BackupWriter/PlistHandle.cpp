@@ -7,7 +7,7 @@
 #include <iterator>
 #include <limits>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 namespace {
 
@@ -68,4 +68,4 @@ bool WritePlistXml(const std::filesystem::path& path, plist_t node)
     return static_cast<bool>(out);
 }
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 // Owns a node and, through it, every node below it.
-using PlistHandle = PlistOwner;
+using PlistHandle = Corvane::PlistOwner;
 
 // Adds an owned node to a dictionary, which then owns it.
 void SetItem(plist_t dict, const char* key, PlistHandle value);
@@ -26,4 +26,4 @@ PlistHandle ReadPlistFile(const std::filesystem::path& path);
 // Writes the node as an XML property list; false when the file cannot be written.
 bool WritePlistXml(const std::filesystem::path& path, plist_t node);
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <system_error>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 namespace {
 
@@ -60,7 +60,7 @@ bool WriteAll(int fd, const char* bytes, std::size_t count)
 
 } // namespace
 
-Sha1Digest StoredFileCopier::Copy(const std::filesystem::path& source, const std::filesystem::path& target) const
+Corvane::Sha1Digest StoredFileCopier::Copy(const std::filesystem::path& source, const std::filesystem::path& target) const
 {
     FileDescriptor in(::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (in.Get() < 0) {
@@ -70,7 +70,7 @@ Sha1Digest StoredFileCopier::Copy(const std::filesystem::path& source, const std
     if (out.Get() < 0) {
         Fail(BackupWriteStatus::BackupUnwritable, "cannot create", target);
     }
-    Sha1 hash;
+    Corvane::Sha1 hash;
     std::array<char, 64 * 1024> block{};
     std::uint64_t copied = 0;
     for (;;) {
@@ -100,4 +100,4 @@ Sha1Digest StoredFileCopier::Copy(const std::filesystem::path& source, const std
     return hash.Finish();
 }
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 namespace {
 
@@ -76,4 +76,4 @@ void WriteSampleDevicePlist(const std::filesystem::path& path)
     }
 }
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

@@ -60,8 +60,8 @@ TEST_F(SimulatedDeviceTest, AttachesCopiesItsMediaAndOpensItsBackup)
     }
 
     EXPECT_EQ(device->GetBackupManifest(), nullptr);
-    const StandIns::BackupWriteResult written =
-        StandIns::BackupWriter().Write({deviceDir, fs::path(GetBackupRootDir()), "14.4"});
+    const StandIn::BackupWriteResult written =
+        StandIn::BackupWriter().Write({deviceDir, fs::path(GetBackupRootDir()), "14.4"});
     ASSERT_TRUE(written.Ok()) << written.message;
     BackupManifest* manifest = device->GetBackupManifest();
     ASSERT_NE(manifest, nullptr);

@@ -29,7 +29,7 @@ namespace Corvane::Testing {
 namespace {
 
 namespace fs = std::filesystem;
-namespace Sample = StandIns::SampleDevice;
+namespace Sample = StandIn::SampleDevice;
 
 constexpr std::int32_t kDeviceReady = 5;
 constexpr std::int32_t kDeviceFailed = 1;
@@ -151,12 +151,12 @@ protected:
     // Tells the stand-in backup tool to go silent at this percentage.
     static void StallBackupAt(const fs::path& devicePlist, int percent)
     {
-        const StandIns::PlistHandle description = StandIns::ReadPlistFile(devicePlist);
+        const StandIn::PlistHandle description = StandIn::ReadPlistFile(devicePlist);
         ASSERT_TRUE(description);
         plist_t backup = plist_new_dict();
         plist_dict_set_item(backup, "StallAtPercent", plist_new_uint(static_cast<std::uint64_t>(percent)));
         plist_dict_set_item(description.get(), "Backup", backup);
-        ASSERT_TRUE(StandIns::WritePlistXml(devicePlist, description.get()));
+        ASSERT_TRUE(StandIn::WritePlistXml(devicePlist, description.get()));
     }
 
     // Starts the engine listening and plugs in the sample device; its handle, or null.

@@ -19,9 +19,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Corvane::StandIns::StringItem;
-using Corvane::StandIns::SampleDeviceMaker;
-namespace SampleDevice = Corvane::StandIns::SampleDevice;
+using StandIn::StringItem;
+using StandIn::SampleDeviceMaker;
+namespace SampleDevice = StandIn::SampleDevice;
 
 // The photo scanner's library query on a device that records a trash state.
 constexpr const char* kLibraryQuery =
@@ -101,7 +101,7 @@ TEST_F(SampleDeviceTest, LibraryRowsMatchTheFilesTheyName)
             EXPECT_EQ(size->second, rows.getColumn("zheight").getInt());
         }
     }
-    EXPECT_EQ(photos + videos, static_cast<int>(Corvane::StandIns::SampleAssets().size()));
+    EXPECT_EQ(photos + videos, static_cast<int>(StandIn::SampleAssets().size()));
     EXPECT_GE(photos, 3);
     EXPECT_GE(videos, 1);
     EXPECT_GE(trashedPhotos, 1);
@@ -155,16 +155,16 @@ TEST_F(SampleDeviceTest, DevicePlistNamesAKnownModelAndMakingIsRepeatable)
     }
     // device.plist, the library, each asset with its thumbnail, the files the library does not
     // list and the thumbnail cache.
-    EXPECT_EQ(compared, 2 * Corvane::StandIns::SampleAssets().size() + 2 +
-                            Corvane::StandIns::SampleExtraMediaFiles().size() +
-                            Corvane::StandIns::SamplePlainFiles().size() + 1);
+    EXPECT_EQ(compared, 2 * StandIn::SampleAssets().size() + 2 +
+                            StandIn::SampleExtraMediaFiles().size() +
+                            StandIn::SamplePlainFiles().size() + 1);
 
     EXPECT_THROW(SampleDeviceMaker::Make(again), std::runtime_error) << "a folder in use is not overwritten";
 }
 
 TEST_F(SampleDeviceTest, BackupHoldsTheLibraryAndItsThumbnails)
 {
-    using namespace Corvane::StandIns;
+    using namespace StandIn;
     const fs::path root = temp_.Path() / "Backup";
     const auto result = BackupWriter().Write(BackupRequest{device_, root, SampleDevice::kProductVersion});
     ASSERT_TRUE(result.Ok()) << result.message;
