@@ -253,34 +253,36 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FaultTest,
                                            FaultCase{0xC00000FDu, "stack overflow"},
                                            FaultCase{0xC0000096u, "exception code = -1073741674"}));
 
-TEST_F(AFCTest, CopiesAFileOfExactlyOneChunkInTwoReads)
-{
-    WriteFile(Media("DCIM/big.mov"), 524288);
-    AFCFileSystem& afc = Afc();
-    const std::u16string local = Local("out/sub/big.mov");  // folders made on the way
+struct CopyCase {
+    const char* name;
+    std::size_t size;
+    std::size_t reads;  // chunks of 512 KiB, then the read that finds the end
+};
 
-    ASSERT_TRUE(afc.CopyToLocal(local, "/DCIM/big.mov"));
-    EXPECT_EQ(ReadFileBytes(fs::path(local)), ReadFileBytes(Media("DCIM/big.mov")));
-    EXPECT_EQ(Library().CountOf("AFCFileRefRead"), 2u);
+void PrintTo(const CopyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CopyTest : public AFCTest, public ::testing::WithParamInterface<CopyCase> {};
+
+TEST_P(CopyTest, CopiesTheWholeFileChunkByChunk)
+{
+    WriteFile(Media("DCIM/clip.mov"), GetParam().size);
+    AFCFileSystem& afc = Afc();
+    const std::u16string local = Local("out/sub/clip.mov");  // folders made on the way
+
+    ASSERT_TRUE(afc.CopyToLocal(local, "/DCIM/clip.mov"));
+    EXPECT_TRUE(fs::is_regular_file(fs::path(local)));
+    EXPECT_EQ(ReadFileBytes(fs::path(local)), ReadFileBytes(Media("DCIM/clip.mov")));
+    EXPECT_EQ(Library().CountOf("AFCFileRefRead"), GetParam().reads);
     EXPECT_EQ(Library().OpenHandles(), 0);
 }
 
-TEST_F(AFCTest, CopiesALargerFileWhole)
-{
-    WriteFile(Media("DCIM/big.mov"), 524288 * 2 + 17);
-    const std::u16string local = Local("big.mov");
-    ASSERT_TRUE(Afc().CopyToLocal(local, "/DCIM/big.mov"));
-    EXPECT_EQ(ReadFileBytes(fs::path(local)), ReadFileBytes(Media("DCIM/big.mov")));
-}
-
-TEST_F(AFCTest, EmptyFileGivesAnEmptyCopy)
-{
-    WriteFile(Media("empty.jpg"), 0);
-    const std::u16string local = Local("empty.jpg");
-    ASSERT_TRUE(Afc().CopyToLocal(local, "/empty.jpg"));
-    EXPECT_TRUE(fs::is_regular_file(fs::path(local)));
-    EXPECT_EQ(fs::file_size(fs::path(local)), 0u);
-}
+INSTANTIATE_TEST_SUITE_P(Sizes, CopyTest,
+                         ::testing::Values(CopyCase{"Empty", 0, 1}, CopyCase{"ExactlyOneChunk", 524288, 2},
+                                           CopyCase{"SeveralChunks", 524288 * 2 + 17, 4}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(AFCTest, VanishedDeviceFileLeavesNoLocalFile)
 {
