@@ -1,5 +1,6 @@
 #include "PlatformStandIns/BackupWriter/StoredFileCopier.h"
 
+#include "Corvane/Common/UniqueFd.h"
 #include "PlatformStandIns/BackupWriter/BackupWriteResult.h"
 
 #include <fcntl.h>
@@ -12,30 +13,6 @@
 namespace StandIn {
 
 namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int Get() const { return fd_; }
-    // Closes now, so that a failed close (a lost write) is seen.
-    bool Close()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 [[noreturn]] void Fail(BackupWriteStatus status, const char* what, const std::filesystem::path& path)
 {
@@ -62,11 +39,11 @@ bool WriteAll(int fd, const char* bytes, std::size_t count)
 
 Corvane::Sha1Digest StoredFileCopier::Copy(const std::filesystem::path& source, const std::filesystem::path& target) const
 {
-    FileDescriptor in(::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    Corvane::UniqueFd in(::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (in.Get() < 0) {
         Fail(BackupWriteStatus::DeviceUnreadable, "cannot open", source);
     }
-    FileDescriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    Corvane::UniqueFd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (out.Get() < 0) {
         Fail(BackupWriteStatus::BackupUnwritable, "cannot create", target);
     }
@@ -94,7 +71,8 @@ Corvane::Sha1Digest StoredFileCopier::Copy(const std::filesystem::path& source, 
             counter_(copied);
         }
     }
-    if (!out.Close()) {
+    // Closed here, so that a failed close (a lost write) is seen.
+    if (!out.Reset()) {
         Fail(BackupWriteStatus::BackupUnwritable, "cannot write", target);
     }
     return hash.Finish();
