@@ -11,7 +11,7 @@ namespace StandIn {
 DeviceIdentity ReadDeviceIdentity(const std::filesystem::path& deviceDir)
 {
     const auto path = deviceDir / DeviceFolderLayout::kDevicePlist;
-    const PlistHandle root = ReadPlistFile(path);
+    const Corvane::PlistOwner root = ReadPlistFile(path);
     if (!root || plist_get_node_type(root.get()) != PLIST_DICT) {
         throw BackupWriteError(BackupWriteStatus::DeviceUnreadable, "cannot read " + path.string());
     }

@@ -146,7 +146,7 @@ protected:
 
     // A device with ten photos of equal size, so the backup's progress rises in steps; `backup`
     // holds the tool's knobs.
-    void AddDevice(const std::string& productVersion, StandIn::PlistHandle backup = {})
+    void AddDevice(const std::string& productVersion, Corvane::PlistOwner backup = {})
     {
         const auto device = supportDir_ / "Devices" / "device";
         const auto photos = device / "Media" / "DCIM" / "100APPLE";
@@ -154,12 +154,12 @@ protected:
         for (int i = 1; i <= 10; ++i) {
             std::ofstream(photos / ("IMG_000" + std::to_string(i) + ".JPG")) << std::string(4096, static_cast<char>('a' + i));
         }
-        StandIn::PlistHandle general(plist_new_dict());
+        Corvane::PlistOwner general(plist_new_dict());
         StandIn::SetString(general.get(), "ProductVersion", productVersion);
         StandIn::SetString(general.get(), "DeviceName", "Test Device");
-        StandIn::PlistHandle values(plist_new_dict());
+        Corvane::PlistOwner values(plist_new_dict());
         StandIn::SetItem(values.get(), "", std::move(general));
-        StandIn::PlistHandle root(plist_new_dict());
+        Corvane::PlistOwner root(plist_new_dict());
         StandIn::SetString(root.get(), "UDID", kUdid);
         StandIn::SetItem(root.get(), "Values", std::move(values));
         if (backup) {
@@ -168,14 +168,14 @@ protected:
         ASSERT_TRUE(StandIn::WritePlistXml(device / "device.plist", root.get()));
     }
 
-    static StandIn::PlistHandle Knob(const char* key, StandIn::PlistHandle value,
-                                      StandIn::PlistHandle knobs = StandIn::PlistHandle(plist_new_dict()))
+    static Corvane::PlistOwner Knob(const char* key, Corvane::PlistOwner value,
+                                      Corvane::PlistOwner knobs = Corvane::PlistOwner(plist_new_dict()))
     {
         StandIn::SetItem(knobs.get(), key, std::move(value));
         return knobs;
     }
-    static StandIn::PlistHandle Number(std::uint64_t value) { return StandIn::PlistHandle(plist_new_uint(value)); }
-    static StandIn::PlistHandle True() { return StandIn::PlistHandle(plist_new_bool(1)); }
+    static Corvane::PlistOwner Number(std::uint64_t value) { return Corvane::PlistOwner(plist_new_uint(value)); }
+    static Corvane::PlistOwner True() { return Corvane::PlistOwner(plist_new_bool(1)); }
 
     bool Start(const fs::path& root, std::int32_t mode = AMB_MODE_BACKUP, const std::string& udid = kUdid)
     {
@@ -318,7 +318,7 @@ TEST_F(BackupToolTest, TheToolIsAlsoFoundBelowProgramFilesX86)
 TEST_F(BackupToolTest, TheToolsErrorCodeIsShownAndTheBackupFails)
 {
     InstallTool(supportDir_);
-    AddDevice("14.4", Knob("ErrorCode", StandIn::PlistHandle(plist_new_string("The device is locked"))));
+    AddDevice("14.4", Knob("ErrorCode", Corvane::PlistOwner(plist_new_string("The device is locked"))));
     ASSERT_TRUE(Start(backupRoot_));
     ExpectOneCompletion(EventCallback::OPERATION_FAILED);
     EXPECT_EQ(recorder_.Messages(), std::vector<std::string>{"The device is locked"});

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 void WriteIdentity(const fs::path& path, const PluggedSampleDevice::Identity& identity)
 {
-    const StandIn::PlistHandle device = StandIn::ReadPlistFile(path);
+    const Corvane::PlistOwner device = StandIn::ReadPlistFile(path);
     ASSERT_TRUE(device);
     const plist_t root = device.get();
     plist_dict_set_item(root, "UDID", plist_new_string(identity.udid.c_str()));

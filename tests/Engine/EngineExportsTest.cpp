@@ -159,7 +159,7 @@ protected:
     // Tells the stand-in backup tool to go silent at this percentage.
     static void StallBackupAt(const fs::path& devicePlist, int percent)
     {
-        const StandIn::PlistHandle description = StandIn::ReadPlistFile(devicePlist);
+        const Corvane::PlistOwner description = StandIn::ReadPlistFile(devicePlist);
         ASSERT_TRUE(description);
         plist_t backup = plist_new_dict();
         plist_dict_set_item(backup, "StallAtPercent", plist_new_uint(static_cast<std::uint64_t>(percent)));
