@@ -1,6 +1,6 @@
 #include "tests/Device/FakeDeviceLibrary.h"
 
-#include "PlatformStandIns/StandInProcessorFault.h"
+#include "Corvane/Common/Platform/ProcessorFault.h"
 
 #include <algorithm>
 #include <cstring>
@@ -173,11 +173,11 @@ void InstallFileService()
     };
     AppleApi.AFCKeyValueRead = [](AFCKeyValueRef info, char** key, char** value) {
         if (g_state->script.keyValueFault)
-            throw StandInProcessorFault(*g_state->script.keyValueFault);
+            throw Corvane::ProcessorFault(*g_state->script.keyValueFault);
         auto* handle = reinterpret_cast<KeyValues*>(info);
         if (handle->next == handle->pairs.size()) {
             *key = *value = nullptr;
-            return AppleCode{0};
+            return g_state->script.keyValueEndError.value_or(AppleCode{0});
         }
         auto& pair = handle->pairs[handle->next++];
         *key = pair.first.data();

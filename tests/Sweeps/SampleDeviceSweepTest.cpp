@@ -63,8 +63,8 @@ protected:
         deviceDir = plugged.DeviceDir();
         device = MakeDevice(plugged.AmDevice());
         ASSERT_TRUE(device->Attach(nullptr));
-        const StandIns::BackupWriteResult written =
-            StandIns::BackupWriter().Write({deviceDir, fs::path(ToSystemPath(GetBackupRootDir())), "14.4"});
+        const StandIn::BackupWriteResult written =
+            StandIn::BackupWriter().Write({deviceDir, fs::path(ToSystemPath(GetBackupRootDir())), "14.4"});
         ASSERT_TRUE(written.Ok()) << written.message;
         MediaInfoReader::CreateEngineReader();
     }
@@ -96,7 +96,7 @@ protected:
     // Where the backup keeps a file of the device.
     fs::path StoredFile(std::string_view domain, std::string_view relativePath) const
     {
-        const std::string id = StandIns::BackupFileId(domain, relativePath);
+        const std::string id = StandIn::BackupFileId(domain, relativePath);
         return fs::path(ToSystemPath(GetBackupRootDir())) / udid / id.substr(0, 2) / id;
     }
 
@@ -210,7 +210,7 @@ TEST_F(SampleDeviceSweepTest, EveryRecordHasALocalPicture)
                        : deleted ? "deleted library record" : "library record"];
         }
     }
-    const auto frames = StandIns::SampleThumbnailCacheFrames();
+    const auto frames = StandIn::SampleThumbnailCacheFrames();
     EXPECT_EQ(seen["cache frame"], std::count_if(frames.begin(), frames.end(), [](const char* f) { return f != nullptr; }));
     EXPECT_EQ(seen["library record"], 3);
     EXPECT_EQ(seen["deleted library record"], 3);
@@ -272,7 +272,7 @@ TEST_F(SampleDeviceSweepTest, CacheFileNamedInCapitalsIsExtracted)
 
     const auto records = Scan();
 
-    const auto frames = StandIns::SampleThumbnailCacheFrames();
+    const auto frames = StandIn::SampleThumbnailCacheFrames();
     const auto pictures = std::count_if(frames.begin(), frames.end(), [](const char* f) { return f != nullptr; });
     EXPECT_EQ(std::count_if(records.begin(), records.end(),
                             [](const auto& found) { return found.second->Kind == RI_KIND_ITHMB_FRAME; }),

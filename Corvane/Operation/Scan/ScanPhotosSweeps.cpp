@@ -10,7 +10,8 @@
 #include "Corvane/Common/PathHelpers.h"
 #include "Corvane/Common/TextConvert.h"
 #include "Corvane/Common/TextHelpers.h"
-#include "Corvane/Device/Apple/AppleDevice.h"
+#include "Corvane/Device/Apple/AFCFileSystem.h"
+#include "Corvane/Device/Apple/MobileDevice.h"
 #include "Corvane/Device/Apple/MediaFiles.h"
 #include "Corvane/Operation/Apple/Backup/BackupManifest.h"
 #include "Corvane/Operation/Scan/IthmbExtractor.h"
@@ -48,7 +49,7 @@ void ScanPhotos::SweepDeviceMedia()
 {
     std::vector<DEVICE_FILE_INFO> files;
     for (const char* folder : kSweptDeviceDirs) {
-        AsAppleDevice(pDevice).afc.CollectMediaFiles(folder, files);
+        pDevice->GetFileSystem().CollectMediaFiles(folder, files);
         if (stop) {
             return;
         }
@@ -68,7 +69,7 @@ void ScanPhotos::SweepDeviceMedia()
             continue;
         }
         const std::u16string local = otherPhotosNames.Claim(file.name);
-        if (!AsAppleDevice(pDevice).afc.CopyToLocal(local, file.path) || IsVideoFileA(file.path)) {
+        if (!pDevice->GetFileSystem().CopyToLocal(local, file.path) || IsVideoFileA(file.path)) {
             continue;
         }
         auto record = MakeDeviceFileRecord(file, local);
@@ -95,7 +96,7 @@ void ScanPhotos::CopyDeviceFolder(const std::string& folder, bool mediaOnly)
 void ScanPhotos::CopyDeviceFolderAt(const std::string& folder, bool mediaOnly, int depth)
 {
     std::vector<DEVICE_FILE_INFO> items;
-    if (depth > kMaxFolderDepth || !AsAppleDevice(pDevice).afc.GetItemsOfDir(folder, LIST_ALL, items)) {
+    if (depth > kMaxFolderDepth || !pDevice->GetFileSystem().GetItemsOfDir(folder, LIST_ALL, items)) {
         return;
     }
     for (const auto& item : items) {
@@ -115,7 +116,7 @@ void ScanPhotos::CopyDeviceFolderAt(const std::string& folder, bool mediaOnly, i
 void ScanPhotos::CopyDeviceFile(const DEVICE_FILE_INFO& file)
 {
     const std::u16string local = otherPhotosNames.Claim(file.name);
-    if (!AsAppleDevice(pDevice).afc.CopyToLocal(local, file.path)) {
+    if (!pDevice->GetFileSystem().CopyToLocal(local, file.path)) {
         return;
     }
     auto record = MakeDeviceFileRecord(file, local);
