@@ -24,7 +24,7 @@ AppleCode SubscribeAnnouncingAtOnce(AMDeviceNotificationCallback callback, std::
 {
     ++g_subscription.calls;
     if (g_subscription.announced != nullptr) {
-        const AMDeviceNotificationInfo arrival{g_subscription.announced, kAMDeviceArrived};
+        const AMDeviceNotificationInfo arrival{g_subscription.announced, kAMDeviceArrived, 0};
         callback(&arrival, context);
     }
     *subscription = nullptr;
@@ -68,7 +68,7 @@ TEST_F(DeviceManagerListening, FailedSubscriptionLeavesTheManagerNotListening)
 {
     g_subscription.result = 0x1234;
     EXPECT_FALSE(manager.StartListening());
-    const AMDeviceNotificationInfo arrival{values.Device(), kAMDeviceArrived};
+    const AMDeviceNotificationInfo arrival{values.Device(), kAMDeviceArrived, 0};
     MobileDeviceManager::OnDeviceNotification(&arrival, nullptr);
     EXPECT_EQ(g_connected, 0);
 
