@@ -39,14 +39,16 @@ MobileDeviceManager::~MobileDeviceManager()
 
 bool MobileDeviceManager::StartListening()
 {
-    if (listening) {
+    if (listening.exchange(true)) {
         return true;
     }
+    // Listening before subscribing: the library announces a device already plugged in once, on
+    // its own thread, and may do so before the subscription call returns.
     if (AppleApi.AMDeviceNotificationSubscribe(&MobileDeviceManager::OnDeviceNotification, 0, 0, this,
                                                &notification) != 0) {
+        listening = false;
         return false;
     }
-    listening = true;
     return true;
 }
 

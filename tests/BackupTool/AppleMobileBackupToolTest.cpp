@@ -29,7 +29,7 @@ using Corvane::AMB_MODE_RESTORE;
 using Corvane::AppleMobileBackup;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-namespace StandIns = StandIn;
+namespace StandIn = StandIn;
 
 namespace {
 

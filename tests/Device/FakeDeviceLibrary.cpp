@@ -111,7 +111,7 @@ void InstallLifecycle()
     AppleApi.AMDeviceConnect = [](AMDeviceRef) { return Call("AMDeviceConnect"); };
     AppleApi.AMDeviceIsPaired = [](AMDeviceRef) {
         g_state->calls.push_back("AMDeviceIsPaired");
-        return std::int32_t{g_state->script.paired};
+        return std::uint32_t{g_state->script.paired};
     };
     AppleApi.AMDevicePair = [](AMDeviceRef) { return Call("AMDevicePair"); };
     AppleApi.AMDeviceValidatePairing = [](AMDeviceRef) { return Call("AMDeviceValidatePairing"); };

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "Corvane/Common/TextConvert.h"
 #include "Corvane/Operation/Apple/Backup/BackupManifest.h"
 #include "Corvane/Operation/Scan/Records/RI_Photo.h"
@@ -255,6 +257,26 @@ TEST_F(PhotoLibraryScanTest, BackupWithoutLibraryGivesNoRecords)
     ASSERT_TRUE(manifest.Open(CVersion{9, 3, 0, 0}, WidePath(BackupDir()) + u"/"));
     EXPECT_FALSE(ReadLibrary({9, 0, 0, 0}));
     EXPECT_TRUE(scanner.results.empty());
+}
+
+// A stored library that became a FIFO, or a link to one, once the backup was indexed: opening it
+// would wait for a writer for good.
+TEST_F(PhotoLibraryScanTest, LibraryThatIsAFifoIsNotRead)
+{
+    MakeBackup({LibraryRow{}});
+    const fs::path stored = backup.StoredPath(kCameraRollDomain, kLibraryPath);
+    const fs::path fifo = temp.Path() / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const bool asLink : {false, true}) {
+        fs::remove(stored);
+        if (asLink) {
+            fs::create_symlink(fifo, stored);
+        } else {
+            ASSERT_EQ(mkfifo(stored.c_str(), 0600), 0);
+        }
+        EXPECT_FALSE(ReadLibrary({9, 0, 0, 0})) << (asLink ? "link" : "FIFO");
+        EXPECT_TRUE(scanner.results.empty());
+    }
 }
 
 TEST_F(PhotoLibraryScanTest, LibraryWithoutAttributesTableIsNotRead)

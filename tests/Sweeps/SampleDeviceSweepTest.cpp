@@ -183,6 +183,29 @@ TEST_F(SampleDeviceSweepTest, FindsWhatTheLibraryNoLongerLists)
 // What the program shows as recovered: library records, deleted library records, deleted device
 // files and deleted cache frames, each with a local file that opens as a picture, or a video
 // with a thumbnail that does.
+// Two links back to the artwork folder itself: each is followed once, from the real folder only,
+// so each artwork file is copied three times and the scan ends.
+TEST_F(SampleDeviceSweepTest, LinksBackUpTheArtworkFolderAreFollowedOnce)
+{
+    const fs::path originals = DeviceFile(u"/iTunes_Control/iTunes/Artwork/Originals");
+    fs::create_directory_symlink(".", originals / "l1");
+    fs::create_directory_symlink(".", originals / "l2");
+
+    const auto records = Scan();
+    std::set<std::u16string> artworkPaths;
+    std::set<std::u16string> copies;
+    for (const auto& [path, record] : records) {
+        if (path.ends_with(u"/IMG_0007.JPG") && path.starts_with(u"/iTunes_Control/")) {
+            artworkPaths.insert(path);
+            copies.insert(record->PathFile);
+        }
+    }
+    const std::u16string root = u"/iTunes_Control/iTunes/Artwork/Originals/";
+    EXPECT_EQ(artworkPaths, (std::set<std::u16string>{root + u"3f/IMG_0007.JPG", root + u"l1/3f/IMG_0007.JPG",
+                                                      root + u"l2/3f/IMG_0007.JPG"}));
+    EXPECT_EQ(copies.size(), 3u);
+}
+
 TEST_F(SampleDeviceSweepTest, EveryRecordHasALocalPicture)
 {
     const auto records = Scan();

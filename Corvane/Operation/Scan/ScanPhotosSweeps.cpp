@@ -26,9 +26,6 @@ namespace {
 // The device folders whose media files the sweep compares with the library, in this order.
 constexpr const char* kSweptDeviceDirs[] = {"/DCIM/", "/PhotoData/Sync/", "/PhotoData/Metadata/"};
 
-// Links that open as folders can lead back up; the copies never go deeper than this.
-constexpr int kMaxFolderDepth = 32;
-
 // A thumbnail path names a file already there only when a device copy took that name.
 constexpr int kMaxThumbnailPathTries = 1000;
 
@@ -90,13 +87,16 @@ void ScanPhotos::ExtractThumbnailCache()
 
 void ScanPhotos::CopyDeviceFolder(const std::string& folder, bool mediaOnly)
 {
-    CopyDeviceFolderAt(folder, mediaOnly, 0);
+    CopyDeviceFolderAt(folder, mediaOnly, false);
 }
 
-void ScanPhotos::CopyDeviceFolderAt(const std::string& folder, bool mediaOnly, int depth)
+// Links are followed as the device sweep follows them (AFCFileSystem::CollectMediaFiles): only
+// from folders reached without one, so however links are wired back up, each real folder is
+// copied a bounded number of times.
+void ScanPhotos::CopyDeviceFolderAt(const std::string& folder, bool mediaOnly, bool insideLink)
 {
     std::vector<DEVICE_FILE_INFO> items;
-    if (depth > kMaxFolderDepth || !pDevice->GetFileSystem().GetItemsOfDir(folder, LIST_ALL, items)) {
+    if (!pDevice->GetFileSystem().GetItemsOfDir(folder, LIST_ALL, items)) {
         return;
     }
     for (const auto& item : items) {
@@ -107,8 +107,8 @@ void ScanPhotos::CopyDeviceFolderAt(const std::string& folder, bool mediaOnly, i
             if (!mediaOnly || IsMediaExt(GetFileExtA(item.path))) {
                 CopyDeviceFile(item);
             }
-        } else if (item.type == DFT_DIRECTORY) {
-            CopyDeviceFolderAt(MakeAFCDirPath(item.path), mediaOnly, depth + 1);
+        } else if (item.type == DFT_DIRECTORY && !(item.isDirLink && insideLink)) {
+            CopyDeviceFolderAt(MakeAFCDirPath(item.path), mediaOnly, insideLink || item.isDirLink);
         }
     }
 }
