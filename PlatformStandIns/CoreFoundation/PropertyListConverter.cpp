@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "Corvane/Common/PlistText.h"
 #include "PlatformStandIns/CoreFoundation/CFArrayObject.h"
 #include "PlatformStandIns/CoreFoundation/CFBooleanObject.h"
 #include "PlatformStandIns/CoreFoundation/CFDataObject.h"
@@ -23,12 +24,10 @@ struct MallocFree {
 template <class T>
 using MallocPtr = std::unique_ptr<T, MallocFree>;
 
+// Text that holds a zero character is taken up to it, as a C string would be.
 CFRef StringToCF(plist_t node)
 {
-    char* raw = nullptr;
-    plist_get_string_val(node, &raw);
-    const MallocPtr<char> text(raw);
-    return CFRef(text ? CFStringObject::Create(text.get()) : nullptr);
+    return CFRef(CFStringObject::Create(Corvane::PlistStringText(node)));
 }
 
 CFRef DataToCF(plist_t node)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Corvane/Common/PlistTreeBounds.h"
 #include "PlatformStandIns/CoreFoundation/CFRef.h"
 #include "PlatformStandIns/PlistNode.h"
 
@@ -15,7 +16,7 @@ public:
     // A new tree for the object, or empty when it is not a property-list object.
     static PlistNode ToPlist(const CFObject* object);
 
-    static constexpr int kMaxDepth = 512;
+    static constexpr int kMaxDepth = Corvane::kMaxPlistNesting;
 
 private:
     static CFRef ToCF(plist_t node, int depth);

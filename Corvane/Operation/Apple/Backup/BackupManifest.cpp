@@ -15,8 +15,7 @@
 #include "Corvane/Common/PathHelpers.h"
 #include "Corvane/Common/SqliteAccess.h"
 #include "Corvane/Common/TextConvert.h"
-#include "Corvane/Operation/Apple/Backup/ArchiveXml.h"
-#include "Corvane/Operation/Apple/Backup/EntryArchive.h"
+#include "Corvane/Operation/Apple/Backup/EntryRecord.h"
 #include "Corvane/Operation/Apple/Backup/MbdbParser.h"
 
 namespace Corvane {
@@ -91,8 +90,7 @@ bool BackupManifest::ReadManifestDb(SQLite::Database& db)
             entry.fileId = Utf8ToWide(fileId);
             entry.domain = GetColumnText(query, "domain", "");
             entry.relativePath = GetColumnText(query, "relativePath", "");
-            const std::string xml = BinaryPlistToXml(GetColumnText(query, "file", ""));
-            ReadEntryArchive(entry, xml.data(), xml.size());
+            ReadEntryRecord(entry, GetColumnText(query, "file", ""));
         }
         return true;
     } catch (const std::exception&) {
