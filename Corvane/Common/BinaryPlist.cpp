@@ -19,6 +19,7 @@ enum Marker : std::uint8_t {
     kUtf16 = 0x6,
     kUid = 0x8,
     kArray = 0xA,
+    kSet = 0xC,
     kDictionary = 0xD,
 };
 constexpr std::uint8_t kFalse = 0x8;
@@ -26,20 +27,16 @@ constexpr std::uint8_t kTrue = 0x9;
 // A count nibble of 0xF means the count follows as an integer object.
 constexpr std::uint8_t kCountFollows = 0xF;
 
-// A big-endian number of `size` bytes read the way libplist reads offsets, references and
-// numbers, so that both agree on every list: more than 8 bytes give their last 8, and sizes it
-// has no reading for (5 to 7) give the first byte.
+// A big-endian number of `size` bytes, read as libplist reads offsets, references and numbers so
+// that both agree on every list: more than 8 bytes give their last 8.
 std::uint64_t BigEndian(const std::uint8_t* bytes, std::uint64_t size)
 {
-    std::uint64_t width = size;
-    if (size >= 8) {
+    if (size > 8) {
         bytes += size - 8;
-        width = 8;
-    } else if (size != 4 && size != 3 && size != 2) {
-        width = 1;
+        size = 8;
     }
     std::uint64_t value = 0;
-    for (std::uint64_t i = 0; i < width; ++i)
+    for (std::uint64_t i = 0; i < size; ++i)
         value = (value << 8) | bytes[i];
     return value;
 }
@@ -137,23 +134,28 @@ bool BinaryPlist::Read(std::uint64_t index, Object& object) const
     case kAscii:
     case kUtf16:
     case kArray:
+    case kSet:
     case kDictionary: {
-        if (!ReadCount(cursor, nibble, object.count))
+        // libplist has no reading for UTF-16 text of no units.
+        if (!ReadCount(cursor, nibble, object.count) || (marker == kUtf16 && object.count == 0))
             return false;
         static constexpr Kind kKinds[] = {Kind::Data, Kind::AsciiString, Kind::Utf16String};
-        const std::uint64_t unit = marker == kUtf16 ? 2 : marker == kArray ? referenceSize_
+        // libplist reads a set as an array.
+        const bool array = marker == kArray || marker == kSet;
+        const std::uint64_t unit = marker == kUtf16 ? 2 : array ? referenceSize_
                                  : marker == kDictionary ? 2 * std::uint64_t{referenceSize_} : 1;
         if (object.count > UINT64_MAX / unit)
             return false;
         bytes = object.count * unit;
-        object.kind = marker == kArray ? Kind::Array : marker == kDictionary ? Kind::Dictionary : kKinds[marker - kData];
+        object.kind = array ? Kind::Array : marker == kDictionary ? Kind::Dictionary : kKinds[marker - kData];
         break;
     }
     default:
         return false;
     }
     object.content = cursor;
-    return Fits(cursor, bytes, objectsEnd_);
+    // libplist keeps identifiers to 32 bits.
+    return Fits(cursor, bytes, objectsEnd_) && (object.kind != Kind::Uid || Number(object) <= UINT32_MAX);
 }
 
 bool BinaryPlist::Reference(const Object& container, std::uint64_t position, std::uint64_t& index) const
