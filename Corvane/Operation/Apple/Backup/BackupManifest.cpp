@@ -12,6 +12,7 @@
 #include <SQLiteCpp/Statement.h>
 
 #include "Corvane/Common/LocalFolders.h"
+#include "Corvane/Common/ParallelWork.h"
 #include "Corvane/Common/PathHelpers.h"
 #include "Corvane/Common/SqliteAccess.h"
 #include "Corvane/Common/TextConvert.h"
@@ -27,6 +28,9 @@ const std::u16string kManifestMbdbName = u"Manifest.mbdb";
 // From iOS 10 on, a stored file lies in a sub-folder named by its identifier's first two digits.
 constexpr int kLastFlatLayoutMajor = 9;
 constexpr std::size_t kFileIdLength = 40;
+constexpr std::size_t kRecordsPerBatch = 16384;
+constexpr std::size_t kMinRecordsPerThread = 1024;
+constexpr std::size_t kMinEntriesPerThread = 4096;
 
 bool IsFile(const std::u16string& path)
 {
@@ -82,6 +86,16 @@ bool BackupManifest::ReadManifestDb(SQLite::Database& db)
 {
     try {
         SQLite::Statement query(db, "SELECT fileID, domain, relativePath, flags, file FROM files");
+        // Records are decoded a batch at a time across the cores, while the rows come one by one.
+        std::vector<std::string> records;
+        const auto decodeBatch = [&] {
+            const std::size_t first = entries.size() - records.size();
+            ForEachSlice(records.size(), kMinRecordsPerThread, [&](std::size_t begin, std::size_t end) {
+                for (std::size_t i = begin; i < end; ++i)
+                    ReadEntryRecord(entries[first + i], records[i]);
+            });
+            records.clear();
+        };
         while (query.executeStep()) {
             const std::string fileId = GetColumnText(query, "fileID", "");
             if (!IsFileIdentifier(fileId))
@@ -90,8 +104,11 @@ bool BackupManifest::ReadManifestDb(SQLite::Database& db)
             entry.fileId = Utf8ToWide(fileId);
             entry.domain = GetColumnText(query, "domain", "");
             entry.relativePath = GetColumnText(query, "relativePath", "");
-            ReadEntryRecord(entry, GetColumnText(query, "file", ""));
+            records.push_back(GetColumnText(query, "file", ""));
+            if (records.size() == kRecordsPerBatch)
+                decodeBatch();
         }
+        decodeBatch();
         return true;
     } catch (const std::exception&) {
         return false;
@@ -121,15 +138,18 @@ std::u16string BackupManifest::GetLocalPath(const std::u16string& fileId) const
 void BackupManifest::ResolveLocalFiles()
 {
     storedFiles_.Build(backupDir);
-    for (ManifestEntry& entry : entries) {
-        const std::u16string* stored = storedFiles_.Find(GetStoredName(entry.fileId));
-        if (stored == nullptr) {
-            entry.localPath.clear();
-            continue;
+    ForEachSlice(entries.size(), kMinEntriesPerThread, [this](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            ManifestEntry& entry = entries[i];
+            const std::u16string* stored = storedFiles_.Find(GetStoredName(entry.fileId));
+            if (stored == nullptr) {
+                entry.localPath.clear();
+                continue;
+            }
+            entry.localPath = *stored;
+            entry.fileName = Utf8ToWide(GetFileNameA(entry.relativePath));
         }
-        entry.localPath = *stored;
-        entry.fileName = Utf8ToWide(GetFileNameA(entry.relativePath));
-    }
+    });
 }
 
 } // namespace Corvane
