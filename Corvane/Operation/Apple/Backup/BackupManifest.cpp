@@ -40,7 +40,7 @@ bool IsFile(const std::u16string& path)
 
 // A stored file's name is its identifier; anything but 40 hexadecimal digits could name a path
 // outside the backup folder.
-bool IsFileIdentifier(const std::string& fileId)
+bool IsFileIdentifier(std::string_view fileId)
 {
     return fileId.size() == kFileIdLength && std::all_of(fileId.begin(), fileId.end(), [](char digit) {
                return (digit >= '0' && digit <= '9') || (digit >= 'a' && digit <= 'f') || (digit >= 'A' && digit <= 'F');
@@ -84,28 +84,36 @@ bool BackupManifest::ReadManifest()
 
 bool BackupManifest::ReadManifestDb(SQLite::Database& db)
 {
+    enum Column { kFileId, kDomain, kRelativePath, kFlags, kRecord };
     try {
         SQLite::Statement query(db, "SELECT fileID, domain, relativePath, flags, file FROM files");
-        // Records are decoded a batch at a time across the cores, while the rows come one by one.
-        std::vector<std::string> records;
+        // Records are decoded a batch at a time across the cores, while the rows come one by one;
+        // a batch's records lie end to end in one text.
+        std::string records;
+        std::vector<std::size_t> recordEnds;
         const auto decodeBatch = [&] {
-            const std::size_t first = entries.size() - records.size();
-            ForEachSlice(records.size(), kMinRecordsPerThread, [&](std::size_t begin, std::size_t end) {
-                for (std::size_t i = begin; i < end; ++i)
-                    ReadEntryRecord(entries[first + i], records[i]);
+            const std::size_t first = entries.size() - recordEnds.size();
+            ForEachSlice(recordEnds.size(), kMinRecordsPerThread, [&](std::size_t begin, std::size_t end) {
+                for (std::size_t i = begin; i < end; ++i) {
+                    const std::size_t start = i == 0 ? 0 : recordEnds[i - 1];
+                    ReadEntryRecord(entries[first + i], std::string_view(records).substr(start, recordEnds[i] - start));
+                }
             });
             records.clear();
+            recordEnds.clear();
         };
         while (query.executeStep()) {
-            const std::string fileId = GetColumnText(query, "fileID", "");
+            const std::string_view fileId = GetColumnBytes(query, kFileId);
             if (!IsFileIdentifier(fileId))
                 continue;
             ManifestEntry& entry = entries.emplace_back();
-            entry.fileId = Utf8ToWide(fileId);
-            entry.domain = GetColumnText(query, "domain", "");
-            entry.relativePath = GetColumnText(query, "relativePath", "");
-            records.push_back(GetColumnText(query, "file", ""));
-            if (records.size() == kRecordsPerBatch)
+            // Hexadecimal digits are the same in UTF-16.
+            entry.fileId.assign(fileId.begin(), fileId.end());
+            entry.domain = GetColumnBytes(query, kDomain);
+            entry.relativePath = GetColumnBytes(query, kRelativePath);
+            records += GetColumnBytes(query, kRecord);
+            recordEnds.push_back(records.size());
+            if (recordEnds.size() == kRecordsPerBatch)
                 decodeBatch();
         }
         decodeBatch();

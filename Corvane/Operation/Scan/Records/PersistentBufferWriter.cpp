@@ -8,9 +8,11 @@ namespace Corvane {
 
 void PersistentBufferWriter::WriteLittleEndian(std::uint64_t value, int width)
 {
+    std::uint8_t bytes[sizeof value];
     for (int i = 0; i < width; ++i) {
-        bytes_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
     }
+    bytes_.insert(bytes_.end(), bytes, bytes + width);
 }
 
 void PersistentBufferWriter::WriteU8(std::uint8_t value) { bytes_.push_back(value); }
@@ -46,10 +48,14 @@ void PersistentBufferWriter::WriteWideText(std::u16string_view text)
     if (!WriteTextCount(text.size(), 2)) {
         return;
     }
+    // The units go in with one size check; the zero unit stays from the resize.
+    const std::size_t at = bytes_.size();
+    bytes_.resize(at + 2 * (text.size() + 1));
+    std::uint8_t* out = bytes_.data() + at;
     for (char16_t unit : text) {
-        WriteU16(unit);
+        *out++ = static_cast<std::uint8_t>(unit);
+        *out++ = static_cast<std::uint8_t>(unit >> 8);
     }
-    WriteU16(0);
 }
 
 void PersistentBufferWriter::WriteText(std::string_view text)
