@@ -71,7 +71,9 @@ private:
     // three as the pivot) into the parts below, equal to and above the pivot, which go to `out`.
     void Split(const Part& part, std::vector<Part>& out) const
     {
-        const auto [first, last, depth] = part;
+        const Iterator first = part.begin;
+        const Iterator last = part.end;
+        const std::size_t depth = part.depth;
         if (last - first < kSmall) {
             std::sort(first, last, [&](const auto& a, const auto& b) {
                 const std::u16string_view textA = textOf_(a);

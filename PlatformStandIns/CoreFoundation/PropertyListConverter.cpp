@@ -128,11 +128,18 @@ CFRef PropertyListConverter::ToCF(plist_t node, int depth)
 
 CFRef PropertyListConverter::ArrayToCF(plist_t node, int depth)
 {
-    const uint32_t count = plist_array_get_size(node);
     std::vector<CFRef> values;
-    values.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        CFRef value = ToCF(plist_array_get_item(node, i), depth + 1);
+    values.reserve(plist_array_get_size(node));
+    // libplist finds an item of an array it read from binary bytes by walking the array from its
+    // start; its iterator steps from item to item.
+    plist_array_iter iterator = nullptr;
+    plist_array_new_iter(node, &iterator);
+    const MallocPtr<void> iteratorOwner(iterator);
+    for (plist_t item = nullptr;;) {
+        plist_array_next_item(node, iterator, &item);
+        if (item == nullptr)
+            break;
+        CFRef value = ToCF(item, depth + 1);
         if (!value)
             return CFRef();
         values.push_back(std::move(value));
