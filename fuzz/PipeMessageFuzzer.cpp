@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "Corvane/Api/GuiCallbacks.h"
 #include "Corvane/Common/UniqueFd.h"
@@ -67,14 +68,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::atomic<bool> stop{false};
     if (ctx.pipe.WaitForClient(::getpid(), -1, stop) != Corvane::NamedPipe::ConnectStatus::Connected)
         Fail("accept");
-    for (std::size_t at = 0; at + 2 <= size;) {
-        const std::size_t length = std::min<std::size_t>(data[at] | (data[at + 1] << 8), size - at - 2);
-        at += 2;
-        if (::send(client.Get(), data + at, length, MSG_NOSIGNAL) < 0)
-            Fail("send");
-        at += length;
-    }
-    client.Reset();
+    // The tool's side sends on a thread of its own, since a reader that stops early, or a socket
+    // whose buffer is full, would otherwise hold it up; closing the reading end releases it.
+    std::jthread tool([&client, data, size] {
+        for (std::size_t at = 0; at + 2 <= size;) {
+            const std::size_t length = std::min<std::size_t>(data[at] | (data[at + 1] << 8), size - at - 2);
+            at += 2;
+            if (::send(client.Get(), data + at, length, MSG_NOSIGNAL) < 0)
+                break;
+            at += length;
+        }
+        ::shutdown(client.Get(), SHUT_WR);
+    });
     // As the worker does: messages until the conversation ends or the tool goes.
     for (;;) {
         const auto read = ctx.pipe.ReadMessage();
@@ -83,5 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (read.status != Corvane::NamedPipe::ReadStatus::Message && read.status != Corvane::NamedPipe::ReadStatus::Empty)
             break;
     }
+    ctx.pipe.Close();
     return 0;
 }
