@@ -1,10 +1,16 @@
 #include "Corvane/Operation/Scan/Records/PersistentBufferWriter.h"
 
+#include <cstring>
 #include <limits>
 
-#include "Corvane/Operation/Scan/Records/PersistentBuffer.h"
-
 namespace Corvane {
+
+void PersistentBufferWriter::Append(const void* bytes, std::size_t count)
+{
+    if (std::uint8_t* at = buffer_.Extend(count); at != nullptr && count > 0) {
+        std::memcpy(at, bytes, count);
+    }
+}
 
 void PersistentBufferWriter::WriteLittleEndian(std::uint64_t value, int width)
 {
@@ -12,10 +18,10 @@ void PersistentBufferWriter::WriteLittleEndian(std::uint64_t value, int width)
     for (int i = 0; i < width; ++i) {
         bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
     }
-    bytes_.insert(bytes_.end(), bytes, bytes + width);
+    Append(bytes, static_cast<std::size_t>(width));
 }
 
-void PersistentBufferWriter::WriteU8(std::uint8_t value) { bytes_.push_back(value); }
+void PersistentBufferWriter::WriteU8(std::uint8_t value) { Append(&value, 1); }
 
 void PersistentBufferWriter::WriteU16(std::uint16_t value) { WriteLittleEndian(value, 2); }
 
@@ -48,14 +54,16 @@ void PersistentBufferWriter::WriteWideText(std::u16string_view text)
     if (!WriteTextCount(text.size(), 2)) {
         return;
     }
-    // The units go in with one size check; the zero unit stays from the resize.
-    const std::size_t at = bytes_.size();
-    bytes_.resize(at + 2 * (text.size() + 1));
-    std::uint8_t* out = bytes_.data() + at;
+    std::uint8_t* out = buffer_.Extend(2 * (text.size() + 1));
+    if (out == nullptr) {
+        return;
+    }
     for (char16_t unit : text) {
         *out++ = static_cast<std::uint8_t>(unit);
         *out++ = static_cast<std::uint8_t>(unit >> 8);
     }
+    out[0] = 0;
+    out[1] = 0;
 }
 
 void PersistentBufferWriter::WriteText(std::string_view text)
@@ -63,14 +71,17 @@ void PersistentBufferWriter::WriteText(std::string_view text)
     if (!WriteTextCount(text.size(), 1)) {
         return;
     }
-    bytes_.insert(bytes_.end(), text.begin(), text.end());
-    bytes_.push_back(0);
+    Append(text.data(), text.size());
+    WriteU8(0);
 }
 
 void* PersistentBufferWriter::Release()
 {
-    void* buffer = textTooLong_ ? nullptr : AllocatePersistentBuffer(bytes_);
-    bytes_.clear();
+    void* buffer = buffer_.Release();
+    if (textTooLong_) {
+        FreePersistentBuffer(buffer);
+        buffer = nullptr;
+    }
     textTooLong_ = false;
     return buffer;
 }
