@@ -157,7 +157,7 @@ double MeasureFloor(Corvane::ScanTests::ProgramFolderDevice& device, bool manife
     scanner.pDevice = device.get();
     const std::string query = scanner.BuildLibraryQuery();
     const fs::path backupDir = device.BackupDir();
-    const fs::path library = backupDir / Corvane::StandIns::BackupFileId(Corvane::ScanTests::kCameraRollDomain,
+    const fs::path library = backupDir / StandIn::BackupFileId(Corvane::ScanTests::kCameraRollDomain,
                                                                          Corvane::ScanTests::kLibraryPath);
     const fs::path storedLibrary = manifestDb ? library.parent_path() / library.filename().string().substr(0, 2) / library.filename()
                                               : library;

@@ -17,7 +17,7 @@
 #include "Corvane/Api/GuiCallbacks.h"
 #include "Corvane/Common/UniqueFd.h"
 #include "Corvane/Operation/Apple/Backup/AppleMobileBackup.h"
-#include "PlatformStandIns/NamedPipe/PipeFolder.h"
+#include "Corvane/Common/Platform/PipeFolder.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 using StandIn::CFDataObject;
 using StandIn::CFObject;
-using StandIn::PlistNode;
+using Corvane::PlistOwner;
 using StandIn::PropertyListConverter;
 
 namespace {
@@ -51,7 +51,7 @@ STANDIN_EXPORT CFPropertyListRef CFPropertyListCreateWithData(CFAllocatorRef, CF
         return nullptr;
     plist_t raw = nullptr;
     plist_from_memory(bytes, length, &raw);
-    const PlistNode tree(raw);
+    const Corvane::PlistOwner tree(raw);
     StandIn::CFRef result = PropertyListConverter::ToCF(tree.get());
     if (result && format != nullptr)
         *format = plist_is_binary(bytes, length) ? kCFPropertyListBinaryFormat_v1_0 : kCFPropertyListXMLFormat_v1_0;
@@ -60,7 +60,7 @@ STANDIN_EXPORT CFPropertyListRef CFPropertyListCreateWithData(CFAllocatorRef, CF
 
 STANDIN_EXPORT CFDataRef CFPropertyListCreateXMLData(CFAllocatorRef, CFPropertyListRef propertyList)
 {
-    const PlistNode tree = PropertyListConverter::ToPlist(static_cast<const CFObject*>(propertyList));
+    const Corvane::PlistOwner tree = PropertyListConverter::ToPlist(static_cast<const CFObject*>(propertyList));
     if (!tree)
         return nullptr;
     const std::string xml = StandIn::PlistToXml(tree.get());

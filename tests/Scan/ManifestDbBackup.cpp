@@ -15,7 +15,7 @@ ManifestDbBackup::ManifestDbBackup(const std::filesystem::path& dir)
 std::filesystem::path ManifestDbBackup::AddRow(const std::string& domain, const std::string& relativePath,
                                                std::uint64_t size)
 {
-    const std::string fileId = StandIns::BackupFileId(domain, relativePath);
+    const std::string fileId = StandIn::BackupFileId(domain, relativePath);
     const std::uint64_t n = rows_++;
     // Numbers of every width a device writes, different from row to row.
     const std::map<std::string, std::uint64_t> numbers = {
