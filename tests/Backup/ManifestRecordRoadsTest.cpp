@@ -74,6 +74,30 @@ std::string RepeatedDictionaryArchive(std::uint32_t count)
     return bytes;
 }
 
+// "$objects" holds a file dictionary {"Size": 9} and arrays nested `depth` deep.
+std::string NestedArchive(int depth)
+{
+    const std::unique_ptr<void, decltype(&plist_free)> root(plist_new_dict(), &plist_free);
+    plist_t objects = plist_new_array();
+    plist_t file = plist_new_dict();
+    plist_dict_set_item(file, "Size", plist_new_uint(9));
+    plist_array_append_item(objects, file);
+    plist_t nested = plist_new_uint(1);
+    for (int level = 0; level < depth; ++level) {
+        plist_t array = plist_new_array();
+        plist_array_append_item(array, nested);
+        nested = array;
+    }
+    plist_array_append_item(objects, nested);
+    plist_dict_set_item(root.get(), "$objects", objects);
+    char* binary = nullptr;
+    std::uint32_t length = 0;
+    plist_to_bin(root.get(), &binary, &length);
+    const std::string bytes(binary, length);
+    std::free(binary);
+    return bytes;
+}
+
 struct RecordCase {
     const char* name;
     std::string record;
@@ -104,6 +128,8 @@ std::vector<RecordCase> RecordCases()
         {"a UTF-16 key with a zero", FromHex("62706c6973743030d101026200e900001001080b10000000000000010100000000"
                                              "0000000300000000000000000000000000000012")},
         {"one dictionary referred to 100,000 times", RepeatedDictionaryArchive(100000)},
+        {"nesting CoreFoundation takes", NestedArchive(500)},
+        {"nesting too deep to take", NestedArchive(600)},
     };
 }
 
@@ -137,4 +163,6 @@ TEST(ManifestRecordRoads, ReadingInPlaceGivesWhatTheXmlRoadGives)
     EXPECT_EQ(manifest.entries[8].mode, 0x2345);
     EXPECT_EQ(manifest.entries[10].size, 123456u);
     EXPECT_EQ(manifest.entries[15].size, 7u);
+    EXPECT_EQ(manifest.entries[16].size, 9u);
+    EXPECT_EQ(manifest.entries[17].size, 0u);
 }
