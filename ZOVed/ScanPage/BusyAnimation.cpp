@@ -14,7 +14,7 @@ namespace {
 constexpr int kFrameMillis = 33;
 constexpr int kFramesPerTurn = 90;    // the arc turns once in three seconds
 constexpr int kFramesPerSweep = 120;  // the light crosses the screen and back in four
-const QColor kAccent(0x2f, 0x80, 0xed);
+const QColor kAccent(0x3a, 0x92, 0x92);
 const QColor kTrack(0xd9, 0xde, 0xe6);
 const QColor kBody(0x3c, 0x41, 0x4b);
 
@@ -78,13 +78,13 @@ void BusyAnimation::PaintDevice(QPainter& painter, const QRectF& body) const
     const double bezel = body.width() * 0.07;
     const QRectF screen = body.adjusted(bezel, bezel * 2.2, -bezel, -bezel * 2.2);
     QLinearGradient glass(screen.topLeft(), screen.bottomRight());
-    glass.setColorAt(0, QColor(0xe8, 0xf1, 0xfd));
-    glass.setColorAt(1, QColor(0xc9, 0xdc, 0xf7));
+    glass.setColorAt(0, QColor(0xec, 0xf7, 0xf7));
+    glass.setColorAt(1, QColor(0xcf, 0xe9, 0xe9));
     painter.setBrush(glass);
     painter.drawRoundedRect(screen, radius * 0.4, radius * 0.4);
 
     // Rows of "pictures" on the screen, and a band of light sweeping over them.
-    painter.setBrush(QColor(0xa9, 0xc4, 0xee));
+    painter.setBrush(QColor(0xa6, 0xd5, 0xd5));
     const double cell = screen.width() / 3.0;
     for (int row = 0; row * cell + cell * 0.85 < screen.height(); ++row) {
         for (int column = 0; column < 3; ++column) {

@@ -27,12 +27,15 @@ void StyleCategoryTree(QTreeWidget& tree)
     tree.setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree.setSelectionMode(QAbstractItemView::SingleSelection);
     tree.setFocusPolicy(Qt::StrongFocus);
-    tree.setRootIsDecorated(true);
+    // The root is never folded, so it needs no branch mark: the deeper levels keep their room.
+    tree.setRootIsDecorated(false);
+    tree.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tree.setTextElideMode(Qt::ElideRight);
     // The chosen category stays marked when the focus moves to the thumbnails.
     tree.setStyleSheet(QStringLiteral(
         "QTreeWidget { background: white; border: none; border-right: 1px solid #d6d6d6;"
         " font-size: 13px; color: #2b2b2b; outline: 0; padding-top: 8px; }"
-        "QTreeWidget::item { height: 40px; padding-left: 2px; }"
+        "QTreeWidget::item { height: 32px; padding-left: 2px; }"
         "QTreeWidget::item:hover { background: #eef6f6; }"
         "QTreeWidget::item:selected, QTreeWidget::item:selected:!active {"
         " background: #d4ecec; color: #123c3c; }"
@@ -98,7 +101,9 @@ QTableWidget* MakeDeviceInfoGrid(QWidget* parent, DeviceInfoRows rows)
     grid->setStyleSheet(QStringLiteral(
         "QTableWidget { background: white; alternate-background-color: #f5f8f8; border: 1px solid #d6d6d6; }"
         "QHeaderView::section { background: #e9eeee; border: none; border-bottom: 1px solid #d0d6d6;"
-        " padding: 6px; font-weight: bold; color: #3c3c3c; }"));
+        " padding: 6px 10px; font-weight: bold; color: #3c3c3c; }"
+        "QTableWidget::item { padding: 4px 10px; color: #202020; }"));
+    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (int row = 0; row < rows.size(); ++row) {
         grid->setItem(row, 0, new QTableWidgetItem(rows[row].first));
         grid->setItem(row, 1, new QTableWidgetItem(rows[row].second));

@@ -78,13 +78,18 @@ TScanFrame::TScanFrame(ScanPageHost host)
 
     Panel3 = new QWidget(this);
     StyleContentPanel(*Panel3);
-    panelStack_ = new QStackedLayout(Panel3);
-    panelStack_->setContentsMargins(16, 16, 16, 0);
+    // A stacked layout gives its pages its whole rectangle, margins or not: the panel's margin
+    // lies around the stack instead.
+    auto* margin = new QVBoxLayout(Panel3);
+    margin->setContentsMargins(16, 16, 16, 0);
+    auto* stack = new QWidget(Panel3);
+    margin->addWidget(stack);
+    panelStack_ = new QStackedLayout(stack);
     row->addWidget(Panel3, 1);
 
     busyArea_ = MakeBusyArea();
     panelStack_->addWidget(busyArea_);
-    cxImage2 = MakeComingSoonPicture(Panel3);
+    cxImage2 = MakeComingSoonPicture(panelStack_->parentWidget());
     panelStack_->addWidget(cxImage2);
 
     Timer1 = new QTimer(this);
@@ -106,7 +111,7 @@ TScanFrame::~TScanFrame()
 
 QWidget* TScanFrame::MakeBusyArea()
 {
-    auto* area = new QWidget(Panel3);
+    auto* area = new QWidget(panelStack_->parentWidget());
     auto* column = new QVBoxLayout(area);
     column->setContentsMargins(24, 0, 24, 24);
     column->addStretch(1);
@@ -190,7 +195,7 @@ void TScanFrame::ShowModalOnBackup(void* device)
 
 void TScanFrame::CreateThumbnailView()
 {
-    ThmbViewForm = new TThmbViewForm(Panel3);
+    ThmbViewForm = new TThmbViewForm(panelStack_->parentWidget());
     panelStack_->addWidget(ThmbViewForm);
     connect(ThmbViewForm->Button1, &QPushButton::clicked, this, &TScanFrame::Button1Click);
 }
@@ -381,7 +386,7 @@ void TScanFrame::ShowTreeNodeSelectInfos()
 
 void TScanFrame::ShowDeviceInfos()
 {
-    deviceInfoGrid = MakeDeviceInfoGrid(Panel3, passDeviceInfo_);
+    deviceInfoGrid = MakeDeviceInfoGrid(panelStack_->parentWidget(), passDeviceInfo_);
     panelStack_->addWidget(deviceInfoGrid);
     ShowInPanel(deviceInfoGrid);
 }

@@ -69,7 +69,7 @@ class TScanFrameTest : public QObject {
 
     QWidget* ShownInPanel() const
     {
-        return static_cast<QStackedLayout*>(page_->Panel3->layout())->currentWidget();
+        return page_->Panel3->findChild<QStackedLayout*>()->currentWidget();
     }
 
     int SelectedNode() const
