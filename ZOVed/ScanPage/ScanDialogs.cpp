@@ -1,55 +1,76 @@
 #include "ZOVed/ScanPage/ScanDialogs.h"
 
-#include <QMessageBox>
+#include "ZOVed/App/TTaskDialog.h"
 
 namespace ZOVed {
 
 namespace {
 
-const QString kCaption = QStringLiteral("Sorbel zUdodu Vozerado");
+struct DialogWords {
+    TTaskDialog::TaskIcon icon;
+    QString title;
+    QString text;
+};
 
-int Ask(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
-        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+// The dialog shows rich text: words from the engine or from file names are shown as they are.
+QString AsShown(const QString& plain)
 {
-    QMessageBox box(icon, kCaption, title, buttons, parent);
-    box.setInformativeText(text);
-    box.setDefaultButton(defaultButton);
-    return box.exec();
+    return plain.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
+}
+
+int ShowModally(QWidget* parent, const DialogWords& words, bool yesOrCancel)
+{
+    TTaskDialog dialog(parent);
+    dialog.SetCaption(QStringLiteral("Sorbel zUdodu Vozerado"));
+    dialog.SetIcon(words.icon);
+    dialog.SetTitle(words.title);
+    dialog.SetText(AsShown(words.text));
+    if (yesOrCancel) {
+        dialog.AddCustomButton(QStringLiteral("Yes"), mrYes, false);
+        dialog.AddCustomButton(QStringLiteral("Cancel"), mrCancel, true);
+    } else {
+        dialog.AddCommonButton(TTaskDialog::CommonButton::Ok);
+    }
+    return dialog.Execute();
 }
 
 } // namespace
 
 void ShowBackupError(QWidget* parent, const QString& engineText)
 {
-    Ask(parent, QMessageBox::Critical, QStringLiteral("Error found during backup process, operation aborted."),
-        engineText, QMessageBox::Ok, QMessageBox::Ok);
+    ShowModally(parent,
+                {TTaskDialog::TaskIcon::Error, QStringLiteral("Error found during backup process, operation aborted."),
+                 engineText},
+                false);
 }
 
 void ShowScanError(QWidget* parent, const QString& text)
 {
-    Ask(parent, QMessageBox::Critical, QStringLiteral("Error found during scan process, operation aborted."), text,
-        QMessageBox::Ok, QMessageBox::Ok);
+    ShowModally(parent,
+                {TTaskDialog::TaskIcon::Error, QStringLiteral("Error found during scan process, operation aborted."), text},
+                false);
 }
 
 bool AskToCancelScan(QWidget* parent)
 {
-    return Ask(parent, QMessageBox::Warning,
-               QStringLiteral("Cancel the current operation? Click YES to return to the home page."),
-               QStringLiteral("It is scanning data now..."), QMessageBox::Yes | QMessageBox::Cancel,
-               QMessageBox::Cancel) == QMessageBox::Yes;
+    return ShowModally(parent,
+                       {TTaskDialog::TaskIcon::Warning,
+                        QStringLiteral("Cancel the current operation? Click YES to return to the home page."),
+                        QStringLiteral("It is scanning data now...")},
+                       true) == mrYes;
 }
 
 bool AskToTerminateBackup(QWidget* parent)
 {
-    return Ask(parent, QMessageBox::Warning, QStringLiteral("Terminate the current backup?"),
-               QStringLiteral("We need to backup all data on mobile before searching the deleted data."),
-               QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Yes;
+    return ShowModally(parent,
+                       {TTaskDialog::TaskIcon::Warning, QStringLiteral("Terminate the current backup?"),
+                        QStringLiteral("We need to backup all data on mobile before searching the deleted data.")},
+                       true) == mrYes;
 }
 
 void ShowPlainMessage(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, kCaption, text, QMessageBox::Ok, parent);
-    box.exec();
+    ShowModally(parent, {TTaskDialog::TaskIcon::None, QString(), text}, false);
 }
 
 } // namespace ZOVed
