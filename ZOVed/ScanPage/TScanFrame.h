@@ -61,6 +61,8 @@ public:
     const ScanResults& Results() const { return results; }
     // The device of the running or last pass.
     void* PassDevice() const { return passDevice_; }
+    // A scan was requested and has not reported yet: no new pass starts until it has.
+    bool ScanPending() const { return scanPending_; }
 
     // Controls, public as the form's components are.
     QTreeWidget* TreeView1;
