@@ -14,7 +14,10 @@ namespace ZOVed {
 bool gAppInit(SingleInstance& instance)
 {
     if (!instance.Acquire()) {
-        SingleInstance::NotifyRunningInstance();
+        if (!SingleInstance::NotifyRunningInstance()) {
+            qWarning("Another instance holds %s but cannot be reached; this one ends.",
+                     qUtf8Printable(SingleInstance::LockFilePath()));
+        }
         return false;
     }
     // The splash may be the only window for a moment after it closes; that must not end the

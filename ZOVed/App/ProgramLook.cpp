@@ -43,8 +43,8 @@ QString PushButtonStyle()
 
 QString LinkStyle()
 {
-    return QStringLiteral("QLabel { color: #000080; text-decoration: underline; }"
-                          "QLabel:hover { color: #0000ff; }");
+    return QString("QLabel { color: %1; text-decoration: underline; } QLabel:hover { color: %2; }")
+        .arg(kLink.name(), kLinkHot.name());
 }
 
 } // namespace ZOVed::ProgramLook

@@ -10,7 +10,6 @@ inline const QColor kTitleBar{209, 209, 209};     // title bar and status bar
 inline const QColor kTitleText{0x4B, 0x4B, 0x4B};  // the title bar's caption
 inline const QColor kStatusText{0, 0, 128};        // navy status texts
 inline const QColor kAccent{82, 177, 177};         // progress bars and the main buttons
-inline const QColor kAccentDark{58, 146, 146};
 inline const QColor kPage{246, 247, 249};          // background of the pages
 inline const QColor kLink{0, 0, 128};
 inline const QColor kLinkHot{0, 0, 255};

@@ -41,11 +41,13 @@ void TDeviceGalleryDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const QRectF card = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
     const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
     const bool hot = (option.state & QStyle::State_MouseOver) != 0;
-    painter->setPen(QPen(checked ? ProgramLook::kAccent : (hot ? QColor(170, 200, 200) : QColor(220, 222, 226)), checked ? 2 : 1));
+    const QColor border = checked ? ProgramLook::kAccent : (hot ? QColor(170, 200, 200) : QColor(220, 222, 226));
+    painter->setPen(QPen(border, checked ? 2 : 1));
     painter->setBrush(checked ? QColor(240, 249, 249) : (hot ? QColor(248, 251, 251) : Qt::white));
     painter->drawRoundedRect(card, 8, 8);
 
-    const QRect picture(option.rect.left() + 16, option.rect.center().y() - kPictureSize / 2, kPictureSize, kPictureSize);
+    const QRect picture(option.rect.left() + 16, option.rect.center().y() - kPictureSize / 2, kPictureSize,
+                        kPictureSize);
     index.data(Qt::DecorationRole).value<QIcon>().paint(painter, picture);
 
     const QRect text(picture.right() + 16, option.rect.top(), option.rect.right() - picture.right() - 40 - kCheckSize,
@@ -53,7 +55,8 @@ void TDeviceGalleryDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     painter->setPen(QColor(40, 40, 40));
     painter->setFont(ProgramLook::Font(15));
     painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, text.width()));
+                      painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
+                                                        text.width()));
 
     if (checked) {
         PaintCheckMark(*painter, QRect(option.rect.right() - 16 - kCheckSize, option.rect.center().y() - kCheckSize / 2,

@@ -61,7 +61,8 @@ TFormLinkError::TFormLinkError(QWidget* parent) : QDialog(parent)
         text->setWordWrap(true);
         text->setFont(ProgramLook::Font(13));
         text->setStyleSheet("color: #333333;");
-        text->setGeometry(kLeft + kPictureSize + 16, tip.top + 4, kRuleWidth - kPictureSize - 16, tip.bottom - tip.top - 8);
+        text->setGeometry(kLeft + kPictureSize + 16, tip.top + 4, kRuleWidth - kPictureSize - 16,
+                          tip.bottom - tip.top - 8);
     }
     for (const int y : {130, 198, 256}) {
         auto* rule = new QFrame(this);

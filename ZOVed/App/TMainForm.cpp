@@ -183,13 +183,16 @@ QWidget* TMainForm::MakeHomeTabs()
     cxPageControl1 = new TSidePageControl;
     cxTabSheet1 = MakeHomePage();
     cxTabSheet2 = MakeStaticPage(tr("Restore From iTunes Backup"),
-                                 tr("Recover data from iTunes backup copy to restore photos, videos, messages, contacts etc."),
+                                 tr("Recover data from iTunes backup copy to restore photos, videos, messages, "
+                                    "contacts etc."),
                                  ":/pictures/page-itunes-backup.svg");
     cxTabSheet3 = MakeStaticPage(tr("Backup From iCloud backup"),
-                                 tr("Recover data from iCloud backup to restore photos, videos, messages, contacts etc."),
+                                 tr("Recover data from iCloud backup to restore photos, videos, messages, "
+                                    "contacts etc."),
                                  ":/pictures/page-icloud-backup.svg");
     cxPageControl1->addTab(cxTabSheet1, QIcon(":/pictures/tab-device.svg"), QString::fromUtf8("从设备中恢复"));
-    cxPageControl1->addTab(cxTabSheet2, QIcon(":/pictures/tab-itunes-backup.svg"), QString::fromUtf8("从iTunes备份中恢复"));
+    cxPageControl1->addTab(cxTabSheet2, QIcon(":/pictures/tab-itunes-backup.svg"),
+                           QString::fromUtf8("从iTunes备份中恢复"));
     cxPageControl1->addTab(cxTabSheet3, QIcon(":/pictures/tab-icloud-backup.svg"), "cxTabSheet3");
     return cxPageControl1;
 }
@@ -198,7 +201,7 @@ QWidget* TMainForm::MakeHomePage()
 {
     auto* page = new QWidget;
     page->setObjectName("homePage");
-    page->setStyleSheet("QWidget#homePage { background: #f6f7f9; }");
+    page->setStyleSheet(QString("QWidget#homePage { background: %1; }").arg(ProgramLook::kPage.name()));
 
     dxGalleryControl1 = new QListWidget;
     dxGalleryControl1->setObjectName("deviceGallery");
@@ -219,8 +222,9 @@ QWidget* TMainForm::MakeHomePage()
     SpeedButton4->setCursor(Qt::PointingHandCursor);
     SpeedButton4->setFixedSize(240, 50);
     SpeedButton4->setFont(ProgramLook::Font(18, true));
-    SpeedButton4->setStyleSheet("QPushButton#startScanning { color: white; background: #52b1b1; border: none;"
-                                " border-radius: 25px; }"
+    SpeedButton4->setStyleSheet(QString("QPushButton#startScanning { color: white; background: %1; border: none;"
+                                        " border-radius: 25px; }")
+                                    .arg(ProgramLook::kAccent.name()) +
                                 "QPushButton#startScanning:hover { background: #3a9292; }"
                                 "QPushButton#startScanning:pressed { background: #2f7f7f; }");
     connect(SpeedButton4, &QPushButton::clicked, this, &TMainForm::Button1Click);
@@ -231,17 +235,25 @@ QWidget* TMainForm::MakeHomePage()
     cxLabel7->setStyleSheet(ProgramLook::LinkStyle());
     cxLabel7->installEventFilter(this);
 
-    auto* gallery = new QHBoxLayout;
-    gallery->setSpacing(32);
-    gallery->addWidget(dxGalleryControl1, 1);
-    gallery->addWidget(MakePicture(":/pictures/connect-device.svg", {260, 260}), 0, Qt::AlignVCenter);
-
     auto* help = new QHBoxLayout;
     help->addStretch();
     help->addWidget(MakeLabel(tr("Device cannot be detected?"), 14, ProgramLook::kMutedText));
     help->addSpacing(6);
     help->addWidget(cxLabel7);
     help->addStretch();
+
+    // The gallery with what acts on it beneath, the picture beside them.
+    auto* galleryColumn = new QVBoxLayout;
+    galleryColumn->setSpacing(0);
+    galleryColumn->addWidget(dxGalleryControl1, 1);
+    galleryColumn->addSpacing(28);
+    galleryColumn->addWidget(SpeedButton4, 0, Qt::AlignHCenter);
+    galleryColumn->addSpacing(20);
+    galleryColumn->addLayout(help);
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(40);
+    columns->addLayout(galleryColumn, 1);
+    columns->addWidget(MakePicture(":/pictures/connect-device.svg", {260, 260}), 0, Qt::AlignVCenter);
 
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(48, 36, 48, 24);
@@ -251,11 +263,7 @@ QWidget* TMainForm::MakeHomePage()
     layout->addWidget(MakeLabel(tr("Recover photo video message and other files from your zUdodu."), 15,
                                 ProgramLook::kMutedText));
     layout->addSpacing(28);
-    layout->addLayout(gallery, 1);
-    layout->addSpacing(28);
-    layout->addWidget(SpeedButton4, 0, Qt::AlignHCenter);
-    layout->addSpacing(20);
-    layout->addLayout(help);
+    layout->addLayout(columns, 1);
     return page;
 }
 
@@ -263,7 +271,7 @@ QWidget* TMainForm::MakeStaticPage(const QString& heading, const QString& line, 
 {
     auto* page = new QWidget;
     page->setObjectName("staticPage");
-    page->setStyleSheet("QWidget#staticPage { background: #f6f7f9; }");
+    page->setStyleSheet(QString("QWidget#staticPage { background: %1; }").arg(ProgramLook::kPage.name()));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(48, 36, 48, 36);
     layout->setSpacing(0);
@@ -281,9 +289,9 @@ QWidget* TMainForm::MakeStatusBar()
     dxStatusBar1 = new QWidget;
     dxStatusBar1->setObjectName("statusBar");
     dxStatusBar1->setFixedHeight(24);
-    dxStatusBar1->setStyleSheet("QWidget#statusBar { background: #d1d1d1; }"
-                                "QLabel { color: #000080; }"
-                                "QLabel#statusPanel0 { border-right: 1px solid #b4b4b4; }");
+    dxStatusBar1->setStyleSheet(QString("QWidget#statusBar { background: %1; }"
+                                        "QLabel#statusPanel0 { border-right: 1px solid #b4b4b4; }")
+                                    .arg(ProgramLook::kTitleBar.name()));
     StatusPanel0 = MakeLabel("  Device detected:  0", 11, ProgramLook::kStatusText);
     StatusPanel0->setObjectName("statusPanel0");
     StatusPanel0->setMinimumWidth(kStatusPanel0Width);

@@ -55,7 +55,8 @@ void TSideTabBar::paintEvent(QPaintEvent*)
         const QRect picture(tab.center().x() - kPictureSize / 2, tab.top() + 24, kPictureSize, kPictureSize);
         tabIcon(index).paint(&painter, picture, Qt::AlignCenter, selected ? QIcon::Normal : QIcon::Disabled);
 
-        const QRect caption(tab.left() + 8, picture.bottom() + 12, tab.width() - 16, tab.bottom() - picture.bottom() - 16);
+        const QRect caption(tab.left() + 8, picture.bottom() + 12, tab.width() - 16,
+                            tab.bottom() - picture.bottom() - 16);
         painter.setPen(selected ? QColor(30, 30, 30) : ProgramLook::kMutedText);
         painter.drawText(caption, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, tabText(index));
     }

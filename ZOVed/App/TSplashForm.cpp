@@ -85,10 +85,13 @@ void TSplashForm::LoadDllThread(TSplashForm* form)
     form->percent.store(10, std::memory_order_relaxed);
     if (ok) {
         GUI_CALLBACKS* callbacks = Lib_GetGuiCallbacksPtr();
-        *callbacks = GUI_CALLBACKS{};
-        callbacks->pfnOnDeviceConnected = &g_Async_On_Decice_Connected;
-        callbacks->pfnOnDeviceDisconnected = &g_Async_On_Decice_Disconnected;
-        ok = Lib_StartListening();
+        ok = callbacks != nullptr;
+        if (ok) {
+            *callbacks = GUI_CALLBACKS{};
+            callbacks->pfnOnDeviceConnected = &g_Async_On_Decice_Connected;
+            callbacks->pfnOnDeviceDisconnected = &g_Async_On_Decice_Disconnected;
+            ok = Lib_StartListening();
+        }
         form->loadSucceeded.store(ok, std::memory_order_relaxed);
         form->percent.store(100, std::memory_order_relaxed);
     }

@@ -13,6 +13,7 @@ namespace ZOVed {
 namespace {
 
 constexpr int kIconSize = 40;
+constexpr int kTextWidth = 340;
 
 QString IconResource(TTaskDialog::TaskIcon icon)
 {
@@ -37,7 +38,6 @@ TTaskDialog::TTaskDialog(QWidget* parent)
 {
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setMinimumWidth(420);
     setStyleSheet(ProgramLook::TaskDialogStyle());
 
     auto* content = new QWidget;
@@ -57,19 +57,20 @@ TTaskDialog::TTaskDialog(QWidget* parent)
     titleLabel_->hide();
     textLabel_->setObjectName("taskText");
     textLabel_->setWordWrap(true);
+    // A wrapped text is laid out for its own width, not for the narrowest one it could take.
+    textLabel_->setMinimumWidth(kTextWidth);
     textLabel_->setTextFormat(Qt::RichText);
     textLabel_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     textLabel_->setOpenExternalLinks(false);
     connect(textLabel_, &QLabel::linkActivated, this, &TTaskDialog::HyperlinkClicked);
     texts->addWidget(titleLabel_);
     texts->addWidget(textLabel_);
-    texts->addStretch();
     contentLayout->addLayout(texts, 1);
+    contentLayout->setAlignment(texts, Qt::AlignTop);
 
     auto* footer = new QWidget;
     footer->setObjectName("taskFooter");
     footer->setAttribute(Qt::WA_StyledBackground);
-    buttons_->setParent(nullptr);
     buttons_->setContentsMargins(20, 12, 20, 12);
     buttons_->setSpacing(8);
     buttons_->addStretch();

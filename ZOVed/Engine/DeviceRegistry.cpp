@@ -23,6 +23,23 @@ std::vector<SHOW_DEVICE_INFO>::iterator FindEntry(void* device)
                         [device](const SHOW_DEVICE_INFO& entry) { return entry.device == device; });
 }
 
+// Runs `action` on the device's entry under the lock; false, without running it, when the device
+// is null or not listed.
+template <typename Action>
+bool WithListedEntry(void* device, Action action)
+{
+    if (device == nullptr) {
+        return false;
+    }
+    const std::lock_guard guard(s_mutDevicesLock);
+    const auto entry = FindEntry(device);
+    if (entry == g_DevicesVector.end()) {
+        return false;
+    }
+    action(*entry);
+    return true;
+}
+
 void PostDeviceMessage(ProgramMessage message, void* device)
 {
     PostProgramEvent(g_WinHdl_NotifySubscribed.load(),
@@ -56,16 +73,7 @@ std::vector<SHOW_DEVICE_INFO> g_GetDevicesVectorThreadSafe()
 
 bool g_GetDeviceInfo(void* device, SHOW_DEVICE_INFO& out)
 {
-    if (device == nullptr) {
-        return false;
-    }
-    const std::lock_guard guard(s_mutDevicesLock);
-    const auto entry = FindEntry(device);
-    if (entry == g_DevicesVector.end()) {
-        return false;
-    }
-    out = *entry;
-    return true;
+    return WithListedEntry(device, [&out](const SHOW_DEVICE_INFO& entry) { out = entry; });
 }
 
 bool g_GetCurrentDeviceInfo(SHOW_DEVICE_INFO& out)
@@ -75,19 +83,12 @@ bool g_GetCurrentDeviceInfo(SHOW_DEVICE_INFO& out)
 
 bool g_SetCurrentDevice(void* device, SHOW_DEVICE_INFO* out)
 {
-    if (device == nullptr) {
-        return false;
-    }
-    const std::lock_guard guard(s_mutDevicesLock);
-    const auto entry = FindEntry(device);
-    if (entry == g_DevicesVector.end()) {
-        return false;
-    }
-    g_pCurrentDevice = device;
-    if (out != nullptr) {
-        *out = *entry;
-    }
-    return true;
+    return WithListedEntry(device, [device, out](const SHOW_DEVICE_INFO& entry) {
+        g_pCurrentDevice = device;
+        if (out != nullptr) {
+            *out = entry;
+        }
+    });
 }
 
 void g_Async_On_Decice_Connected(void* device)

@@ -9,26 +9,11 @@
 #include "Corvane/Operation/Scan/Records/PersistentBuffer.h"
 #include "ZOVed/Common/ProgramEvent.h"
 #include "ZOVed/Engine/EngineApi.h"
+#include "tests/ZOVed/ProgramEventRecorder.h"
 
 using namespace ZOVed;
 
 namespace {
-
-class Recorder : public QObject {
-public:
-    std::vector<std::pair<int, std::uint64_t>> seen;
-
-protected:
-    bool event(QEvent* event) override
-    {
-        if (!ProgramEvent::IsProgramMessage(*event)) {
-            return QObject::event(event);
-        }
-        auto& message = static_cast<ProgramEvent&>(*event);
-        seen.emplace_back(message.Message(), message.wParam);
-        return true;
-    }
-};
 
 int g_freed = 0;
 void CountingFree(void* buffer)
@@ -44,7 +29,7 @@ class ProgramEventTest : public QObject {
 private slots:
     void EventsFromAnotherThreadArriveInOrder()
     {
-        Recorder recorder;
+        ProgramEventRecorder recorder;
         std::thread poster([&] {
             for (std::uint64_t percent = 0; percent <= 100; percent += 10) {
                 PostProgramEvent(&recorder, std::make_unique<ProgramEvent>(WM_SHOW_PROGRESS, percent));
@@ -66,7 +51,7 @@ private slots:
         g_pfnLibFreePersistentBuffer = CountingFree;
         g_freed = 0;
         {
-            auto receiver = std::make_unique<Recorder>();
+            auto receiver = std::make_unique<ProgramEventRecorder>();
             auto event = std::make_unique<ProgramEvent>(WM_SCAN_COMPLETE, 0);
             const std::uint8_t content[] = {0, 0, 0, 0};
             event->buffer = EngineBuffer(Corvane::AllocatePersistentBuffer(content));

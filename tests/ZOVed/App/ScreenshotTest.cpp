@@ -1,0 +1,88 @@
+// Pictures of the program for a reviewer, taken on a real X server (Xvfb): the splash while the
+// engine starts, the main window with the sample device and its second page, the About box, the
+// device-help dialog and the two task dialogs. They are saved as PNG files into SCREENSHOT_DIR.
+#include "ZOVed/App/TAboutForm.h"
+#include "ZOVed/App/TFormLinkError.h"
+#include "ZOVed/App/TMainForm.h"
+#include "ZOVed/App/TSplashForm.h"
+#include "ZOVed/App/TTaskDialog.h"
+#include "tests/ZOVed/App/SimulatedInstallation.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace ZOVed;
+
+namespace {
+
+bool Save(QWidget& widget, const QString& name)
+{
+    return widget.grab().save(QDir(SCREENSHOT_DIR).filePath(name));
+}
+
+// Shows a dialog modally through `open`, saves it once it is up, and closes it.
+bool SaveModal(const std::function<void()>& open, const QString& name)
+{
+    bool saved = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog != nullptr && dialog->isVisible()) {
+            saved = Save(*dialog, name);
+            dialog->close();
+        }
+    });
+    poll.start(300);
+    open();
+    return saved;
+}
+
+} // namespace
+
+class ScreenshotTest : public QObject {
+    Q_OBJECT
+
+    SimulatedInstallation install_;
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
+        QVERIFY(QDir().mkpath(SCREENSHOT_DIR));
+        QVERIFY(install_.IsValid());
+        QVERIFY(install_.PlugSampleDevice("sample"));
+    }
+
+    void picturesOfTheProgram()
+    {
+        TSplashForm splash;
+        splash.show();
+        QTRY_VERIFY_WITH_TIMEOUT(splash.TickCount() >= 20, 10000);
+        QVERIFY(Save(splash, "splash.png"));
+        QTRY_VERIFY_WITH_TIMEOUT(!splash.isVisible(), 30000);
+        QVERIFY(splash.LoadSucceeded());
+
+        TMainForm form;
+        form.show();
+        QTRY_COMPARE_WITH_TIMEOUT(form.dxGalleryControl1->count(), 1, 10000);
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(Save(form, "main-window.png"));
+        form.cxPageControl1->setCurrentIndex(1);
+        QVERIFY(Save(form, "itunes-backup-page.png"));
+        form.cxPageControl1->setCurrentIndex(0);
+
+        QVERIFY(SaveModal([&] { form.About1Click(); }, "about.png"));
+        QVERIFY(SaveModal([&] { form.cxLabel7Click(); }, "device-help.png"));
+        QVERIFY(SaveModal([&] { form.TaskDialog1->Execute(); }, "itunes-warning.png"));
+        QVERIFY(SaveModal([&] { splash.TaskDialog1->Execute(); }, "latest-itunes-required.png"));
+    }
+};
+
+QTEST_MAIN(ScreenshotTest)
+#include "ScreenshotTest.moc"
