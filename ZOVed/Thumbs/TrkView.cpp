@@ -1,5 +1,7 @@
 #include "ZOVed/Thumbs/TrkView.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,6 +21,10 @@ TrkView::TrkView(QWidget* parent) : QAbstractScrollArea(parent)
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    wheelScroll_.setDuration(140);
+    wheelScroll_.setEasingCurve(QEasingCurve::OutCubic);
+    connect(&wheelScroll_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { verticalScrollBar()->setValue(value.toInt()); });
 }
 
 int TrkView::ColumnCount() const
@@ -53,11 +59,13 @@ void TrkView::UpdateViewIdx()
 
 void TrkView::CalcView(bool Reset)
 {
+    wheelScroll_.stop();
     UpdateScrollRange();
     if (Reset) {
         verticalScrollBar()->setValue(0);
     }
     UpdateViewIdx();
+    RefreshHot();
     viewport()->update();
 }
 
@@ -169,6 +177,26 @@ void TrkView::scrollContentsBy(int /*dx*/, int dy)
 {
     UpdateViewIdx();
     viewport()->scroll(0, dy);
+    RefreshHot();
+}
+
+// A mouse wheel moves by notches; gliding over them reads better than jumping. Touchpads
+// already scroll pixel by pixel and go straight through.
+void TrkView::wheelEvent(QWheelEvent* event)
+{
+    if (!event->pixelDelta().isNull() || event->angleDelta().y() == 0) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    QScrollBar* bar = verticalScrollBar();
+    const int from = wheelScroll_.state() == QAbstractAnimation::Running ? wheelScroll_.endValue().toInt() : bar->value();
+    const int distance = event->angleDelta().y() * QApplication::wheelScrollLines() * bar->singleStep() / 120;
+    const int target = std::clamp(from - distance, bar->minimum(), bar->maximum());
+    wheelScroll_.stop();
+    wheelScroll_.setStartValue(bar->value());
+    wheelScroll_.setEndValue(target);
+    wheelScroll_.start();
+    event->accept();
 }
 
 void TrkView::mousePressEvent(QMouseEvent* event)
@@ -279,6 +307,12 @@ void TrkView::SetHot(int position)
     if (hot_ >= 0) {
         viewport()->update(CellRect(hot_));
     }
+}
+
+// The cell under a resting mouse changes when the cells move beneath it.
+void TrkView::RefreshHot()
+{
+    SetHot(viewport()->underMouse() ? PositionAt(viewport()->mapFromGlobal(QCursor::pos())) : -1);
 }
 
 void TrkView::RaiseSelecting()

@@ -5,6 +5,7 @@
 // thumbnail worker reads them from its own thread to put visible cells first.
 #include <QAbstractScrollArea>
 #include <QList>
+#include <QVariantAnimation>
 
 #include <atomic>
 #include <functional>
@@ -60,6 +61,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     int ColumnCount() const;
@@ -69,11 +71,13 @@ private:
     void SelectPosition(int position, Qt::KeyboardModifiers modifiers);
     void EnsureVisible(int position);
     void SetHot(int position);
+    void RefreshHot();
     void RaiseSelecting();
 
     int hot_ = -1;      // position under the mouse
     int anchor_ = -1;   // where a shift-extended selection starts
     int current_ = -1;  // the keyboard's position
+    QVariantAnimation wheelScroll_;  // glides to where the wheel notches point
 };
 
 } // namespace ZOVed

@@ -1,0 +1,19 @@
+#pragma once
+// Pictures made for the thumbnail tests, the screenshot program and the benchmark: photo-like
+// content (a gradient, shapes, light grain) that differs from seed to seed, so JPEGs of it have
+// a realistic size, and flat pictures of one colour for exact checks.
+#include <QColor>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace ZOVed::TestPictures {
+
+QImage PhotoLike(const QSize& size, int seed);
+QImage Flat(const QSize& size, const QColor& colour);
+
+// Saves the picture in the format (by content: "JPEG", "PNG", "BMP", ...); false when it
+// could not be written.
+bool Save(const QImage& picture, const QString& path, const char* format = "JPEG", int quality = 90);
+
+} // namespace ZOVed::TestPictures

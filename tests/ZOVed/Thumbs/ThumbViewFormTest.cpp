@@ -1,0 +1,260 @@
+// The thumbnail view as the scan page uses it: loading (unrecognised files left out), the worker
+// filling every item, the status line, "Select All", the selection handed back, clearing, and
+// the red caption of a deleted item.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLocale>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "AllThumbnailsMade.h"
+#include "TestPictures.h"
+#include "ZOVed/Thumbs/TThmbViewForm.h"
+#include "ZOVed/Thumbs/ThumbThread.h"
+
+using namespace ZOVed;
+
+namespace {
+
+class UpdateSpy : public QObject {
+public:
+    int updates = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == static_cast<QEvent::Type>(CM_UPDATEVIEW)) {
+            ++updates;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Pictures named p0.jpg ... of 400 x 300 pixels and 1000 x (i + 1) bytes as the scan page
+// reports them; every record pointer is the address of the item's own number.
+struct PictureList {
+    explicit PictureList(int count, const QList<int>& deleted = {})
+    {
+        records.resize(count);
+        for (int i = 0; i < count; ++i) {
+            const QString path = folder.filePath(QStringLiteral("p%1.jpg").arg(i));
+            TestPictures::Save(TestPictures::PhotoLike(QSize(400, 300), i), path);
+            records[i] = i;
+            items.append(TRI_ITEM{QStringLiteral("IMG_%1.JPG").arg(i), path, 1000 * (i + 1), 0,
+                                  deleted.contains(i), &records[i]});
+        }
+    }
+
+    QTemporaryDir folder;
+    QList<int> records;
+    QList<TRI_ITEM> items;
+};
+
+} // namespace
+
+class ThumbViewFormTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void TheWorkerMakesEveryListedThumbnail()
+    {
+        PictureList pictures(30);
+        TThmbViewForm form(nullptr);
+        form.LoadFileList(pictures.items);
+        QTRY_VERIFY(AllThumbnailsMade(form));
+        for (int i = 0; i < form.ItemCount(); ++i) {
+            QCOMPARE(form.Item(i).ThumbWidth, std::uint16_t{255});
+            QCOMPARE(form.Item(i).ThumbHeight, std::uint16_t{191});
+            QCOMPARE(QImage::fromData(form.Item(i).Image, "JPEG").size(), QSize(255, 191));
+        }
+    }
+
+    void UnrecognisedFilesAreLeftOut()
+    {
+        PictureList pictures(3);
+        const QString video = pictures.folder.filePath(QStringLiteral("clip.mov"));
+        QFile file(video);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+        file.close();
+        pictures.items.insert(1, TRI_ITEM{QStringLiteral("clip.mov"), video, 4096, 0, false, nullptr});
+        pictures.items.append(TRI_ITEM{QStringLiteral("gone.jpg"), pictures.folder.filePath("gone.jpg"), 1, 0, false, nullptr});
+        TThmbViewForm form(nullptr);
+        form.LoadFileList(pictures.items);
+        QCOMPARE(form.ItemCount(), 3);
+        QCOMPARE(form.Item(1).DevFileName, QStringLiteral("IMG_1.JPG"));
+        QCOMPARE(form.labInfo->text(), QStringLiteral("3 items, 0 selected (0 Bytes)"));
+        QTRY_VERIFY(form.WorkerFinished());
+    }
+
+    void StatusLineFollowsTheSelection()
+    {
+        PictureList pictures(5);
+        TThmbViewForm form(nullptr);
+        form.LoadFileList(pictures.items);
+        QCOMPARE(form.labInfo->text(), QStringLiteral("5 items, 0 selected (0 Bytes)"));
+        QCOMPARE(form.labThumb->text(), QString());
+        QVERIFY(!form.CheckBox1->isChecked());
+
+        form.viewMain->Selection = {2};
+        form.UpdateStatus();
+        QCOMPARE(form.labInfo->text(), QStringLiteral("5 items, 1 selected (3 KB)"));
+        QCOMPARE(form.labThumb->text(), QStringLiteral("IMG_2.JPG"));
+
+        form.viewMain->Selection = {4, 0};
+        form.UpdateStatus();
+        QCOMPARE(form.labInfo->text(), QStringLiteral("5 items, 2 selected (6 KB)"));
+        QCOMPARE(form.labThumb->text(), QString());
+        QTRY_VERIFY(form.WorkerFinished());
+    }
+
+    void SelectAllBoxSelectsEverythingAndUncheckingKeepsTheStatus()
+    {
+        PictureList pictures(5);
+        TThmbViewForm form(nullptr);
+        form.LoadFileList(pictures.items);
+        form.CheckBox1->setChecked(true);
+        QCOMPARE(form.viewMain->Selection, QList<int>({0, 1, 2, 3, 4}));
+        QCOMPARE(form.labInfo->text(), QStringLiteral("5 items, 5 selected (15 KB)"));
+
+        form.CheckBox1->setChecked(false);
+        QVERIFY(form.viewMain->Selection.isEmpty());
+        QCOMPARE(form.labInfo->text(), QStringLiteral("5 items, 5 selected (15 KB)"));
+        QTRY_VERIFY(form.WorkerFinished());
+    }
+
+    void AWholeSelectionChecksTheBoxWithoutItsClickHandler()
+    {
+        PictureList pictures(3);
+        TThmbViewForm form(nullptr);
+        form.LoadFileList(pictures.items);
+        form.viewMain->Selection = {2, 0, 1};
+        form.UpdateStatus();
+        QVERIFY(form.CheckBox1->isChecked());
+        // The handler would have selected all again, in item order.
+        QCOMPARE(form.viewMain->Selection, QList<int>({2, 0, 1}));
+        QList<void*> records;
+        form.GetSelectionList(records);
+        QCOMPARE(records, QList<void*>({&pictures.records[2], &pictures.records[0], &pictures.records[1]}));
+        QTRY_VERIFY(form.WorkerFinished());
+    }
+
+    void AnEmptyListShowsNothingAndGetsNoUpdate()
+    {
+        TThmbViewForm form(nullptr);
+        UpdateSpy spy;
+        form.installEventFilter(&spy);
+        form.LoadFileList({});
+        QCOMPARE(form.labInfo->text(), QStringLiteral("0 items, 0 selected (0 Bytes)"));
+        QVERIFY(!form.CheckBox1->isChecked());
+        QTRY_VERIFY(form.WorkerFinished());
+        QCoreApplication::sendPostedEvents(&form);
+        QCOMPARE(spy.updates, 0);
+    }
+
+    void LoadingAgainGivesTheSameViewAtZoom170()
+    {
+        PictureList pictures(4);
+        TThmbViewForm form(nullptr);
+        form.LoadFileList(pictures.items);
+        form.tbSize->setValue(60);
+        QCOMPARE(form.CellScale, 60);
+        QCOMPARE(form.viewMain->CellWidth, 80);
+        QCOMPARE(form.viewMain->CellHeight, 100);
+        form.LoadFileList(pictures.items);
+        QCOMPARE(form.tbSize->value(), 170);
+        QCOMPARE(form.CellScale, 170);
+        QCOMPARE(form.ItemCount(), 4);
+        QCOMPARE(form.viewMain->Items, QList<int>({0, 1, 2, 3}));
+        QTRY_VERIFY(AllThumbnailsMade(form));
+        form.ClearView();
+        QCOMPARE(form.ItemCount(), 0);
+        QCOMPARE(form.viewMain->ViewIdx.load(), -1);
+        QCOMPARE(form.labInfo->text(), QString());
+    }
+
+    void ADeletedItemsCaptionIsRed()
+    {
+        PictureList pictures(2, {1});
+        TThmbViewForm form(nullptr);
+        form.resize(700, 400);
+        form.show();
+        form.LoadFileList(pictures.items);
+        QTRY_VERIFY(AllThumbnailsMade(form));
+        const QImage shot = form.viewMain->viewport()->grab().toImage();
+        const auto redPixels = [&](int position) {
+            const QRect cell = form.viewMain->CellRect(position);
+            const QRect caption(cell.left(), cell.bottom() - 19, cell.width(), 20);
+            int red = 0;
+            for (int y = caption.top(); y <= caption.bottom(); ++y) {
+                for (int x = caption.left(); x <= caption.right(); ++x) {
+                    const QColor colour = shot.pixelColor(x, y);
+                    red += colour.red() > 200 && colour.green() < 80 && colour.blue() < 80 ? 1 : 0;
+                }
+            }
+            return red;
+        };
+        QCOMPARE(redPixels(0), 0);
+        QVERIFY(redPixels(1) > 10);
+    }
+
+    void APaintedThumbnailFollowsTheZoomWithoutGrowing_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<QSize>("painted");
+        QTest::newRow("smaller than the zoom: its own size") << QSize(160, 90) << 170 << QSize(160, 90);
+        QTest::newRow("scaled down bilinearly") << QSize(160, 90) << 90 << QSize(90, 50);
+        QTest::newRow("stored at 255, painted at 170") << QSize(600, 400) << 170 << QSize(170, 113);
+        QTest::newRow("a thin strip is stretched") << QSize(400, 8) << 170 << QSize(170, 3);
+    }
+    void APaintedThumbnailFollowsTheZoomWithoutGrowing()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(int, zoom);
+        QFETCH(QSize, painted);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("blue.png"));
+        QVERIFY(TestPictures::Save(TestPictures::Flat(picture, Qt::blue), path, "PNG"));
+        TThmbViewForm form(nullptr);
+        form.resize(700, 400);
+        form.show();
+        form.LoadFileList({TRI_ITEM{QStringLiteral("blue.png"), path, 1, 0, false, nullptr}});
+        QTRY_VERIFY(AllThumbnailsMade(form));
+        form.tbSize->setValue(zoom);
+
+        const QImage shot = form.viewMain->viewport()->grab().toImage();
+        QRect blue;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor colour = shot.pixelColor(x, y);
+                if (colour.blue() > 180 && colour.red() < 80 && colour.green() < 80) {
+                    blue |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        QCOMPARE(blue.size(), painted);
+        const QRect cell = form.viewMain->CellRect(0);
+        QCOMPARE(blue.topLeft(), QPoint(cell.left() + (cell.width() - painted.width()) / 2,
+                                        cell.top() + (cell.height() - painted.height()) / 2 - 10));
+    }
+
+    void DatesAndFileSizes()
+    {
+        QCOMPARE(TThmbViewForm::UnixDateToDateTime(0), 25569.0);
+        QCOMPARE(TThmbViewForm::UnixDateToDateTime(86400 + 43200), 25570.5);
+        QCOMPARE(TThmbViewForm::UnixDateToDateTime(-86400), 25568.0);
+        QTemporaryDir folder;
+        QFile file(folder.filePath("five"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("12345");
+        file.close();
+        QCOMPARE(TThmbViewForm::MyGetFileSize(file.fileName()), 5);
+        QCOMPARE(TThmbViewForm::MyGetFileSize(folder.filePath("missing")), 0);
+    }
+};
+
+QTEST_MAIN(ThumbViewFormTest)
+#include "ThumbViewFormTest.moc"
