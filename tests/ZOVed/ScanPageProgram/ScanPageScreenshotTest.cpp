@@ -2,6 +2,8 @@
 // sample device backed up slowly enough to be caught half-way, then the results, the device's
 // information and a category still to come. The PNG files go into the build folder.
 #include <QDir>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -11,9 +13,7 @@
 #include "ZOVed/ScanPage/TScanFrame.h"
 #include "ZOVed/Thumbs/TThmbViewForm.h"
 #include "tests/ZOVed/ScanPageProgram/ProgramOnSimInstall.h"
-
-#include <QProgressBar>
-#include <QPushButton>
+#include "tests/ZOVed/Thumbs/AllThumbnailsMade.h"
 
 using namespace ZOVed;
 using namespace ScanPageTesting;
@@ -21,16 +21,6 @@ using namespace ScanPageTesting;
 namespace {
 
 constexpr int kPatienceMillis = 60000;
-
-bool EveryThumbnailMade()
-{
-    for (int item = 0; item < ThmbViewForm->ItemCount(); ++item) {
-        if (!ThmbViewForm->Item(item).GotThumb) {
-            return false;
-        }
-    }
-    return true;
-}
 
 } // namespace
 
@@ -67,7 +57,7 @@ private slots:
         Save(window, "scan-page-backup.png");
 
         QTRY_COMPARE_WITH_TIMEOUT(ScanFrame->State(), SPS_RESULTS, kPatienceMillis);
-        QTRY_VERIFY_WITH_TIMEOUT(ThmbViewForm->WorkerFinished() && EveryThumbnailMade(), kPatienceMillis);
+        QTRY_VERIFY_WITH_TIMEOUT(AllThumbnailsMade(*ThmbViewForm), kPatienceMillis);
         Save(window, "scan-page-results.png");
 
         Select(kNodeDevice);
