@@ -15,9 +15,16 @@ QString Caption(const QAbstractButton& button)
     return button.text().remove(u'&');
 }
 
+QList<QPointer<QTimer>>& ArmedPolls()
+{
+    static QList<QPointer<QTimer>> polls;
+    return polls;
+}
+
 QTimer* StartPoll()
 {
     auto* poll = new QTimer(qApp);
+    ArmedPolls().append(poll);
     poll->setInterval(10);
     poll->start();
     return poll;
@@ -69,6 +76,14 @@ QPointer<QTimer> AnswerFolderPicker(const QString& folder)
         QMetaObject::invokeMethod(picker, "accept");
     });
     return poll;
+}
+
+void DisarmDialogAnswers()
+{
+    for (const QPointer<QTimer>& poll : ArmedPolls()) {
+        delete poll.data();
+    }
+    ArmedPolls().clear();
 }
 
 } // namespace ScanPageTesting

@@ -17,5 +17,8 @@ struct SeenDialog {
 QPointer<QTimer> AnswerNextDialog(const QString& button, SeenDialog* seen = nullptr);
 // Answers the next folder picker with this folder.
 QPointer<QTimer> AnswerFolderPicker(const QString& folder);
+// Disarms every answer not given yet; a test that ended early leaves none to note into its
+// finished SeenDialog.
+void DisarmDialogAnswers();
 
 } // namespace ScanPageTesting

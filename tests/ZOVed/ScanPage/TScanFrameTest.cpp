@@ -124,6 +124,7 @@ private slots:
 
     void cleanup()
     {
+        DisarmDialogAnswers();
         window_.reset();
         QCOMPARE(ScanFrame, nullptr);
         QCOMPARE(ThmbViewForm, nullptr);

@@ -114,7 +114,11 @@ class ScanPageRoadTest : public QObject {
 
 private slots:
     void init() { program_ = std::make_unique<ProgramOnSimInstall>(); }
-    void cleanup() { program_.reset(); }
+    void cleanup()
+    {
+        DisarmDialogAnswers();
+        program_.reset();
+    }
 
     void BacksUpScansShowsAndRecoversTheSampleDevice()
     {
