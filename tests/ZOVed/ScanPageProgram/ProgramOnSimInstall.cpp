@@ -1,6 +1,9 @@
 #include "tests/ZOVed/ScanPageProgram/ProgramOnSimInstall.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 #include "PlatformStandIns/BackupWriter/PlistHandle.h"
 #include "ZOVed/App/TMainForm.h"
@@ -56,6 +59,32 @@ ProgramOnSimInstall::ProgramOnSimInstall()
     fs::current_path(install_.Scratch());
     std::error_code ignored;
     fs::remove_all(fs::path(TEST_PROGRAM_DIR) / "ProgramData", ignored);
+    WatchForUnansweredDialogs();
+}
+
+void ProgramOnSimInstall::WatchForUnansweredDialogs()
+{
+    constexpr int kPollMillis = 1000;
+    constexpr int kPollsBeforeClosing = 30;
+    dialogWatch_.setInterval(kPollMillis);
+    QObject::connect(&dialogWatch_, &QTimer::timeout, [this] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog == nullptr || dialog != openDialog_) {
+            openDialog_ = dialog;
+            openDialogPolls_ = 0;
+            return;
+        }
+        if (++openDialogPolls_ < kPollsBeforeClosing) {
+            return;
+        }
+        QStringList words;
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+            words << label->text();
+        }
+        qWarning("Closing a dialog nobody answered: %s", qPrintable(words.join(" | ")));
+        dialog->close();
+    });
+    dialogWatch_.start();
 }
 
 ProgramOnSimInstall::~ProgramOnSimInstall()
@@ -98,6 +127,9 @@ bool ProgramOnSimInstall::Start(const BackupKnobs& knobs)
     }
     window_ = std::make_unique<ZOVed::TMainForm>();
     ZOVed::MainForm = window_.get();
+    // Its iTunes watch would meet any process of that name on the machine (another suite's
+    // stand-in) with a modal warning in the middle of the road; the watch has tests of its own.
+    window_->Timer1->stop();
     window_->show();
     return QTest::qWaitFor([] { return ZOVed::g_pCurrentDevice.load() != nullptr; }, 30000);
 }

@@ -2,7 +2,9 @@
 // The program as a user starts it, on a simulated Apple installation with the sample device
 // plugged in: the splash loads the real engine from the program folder (this test's own folder,
 // where the engine also keeps its backups), then the main window shows the device.
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <filesystem>
 #include <memory>
@@ -44,6 +46,13 @@ public:
 
 private:
     bool PlugSampleDevice(const BackupKnobs& knobs);
+    // A dialog no test answers would hold the road until the test's time runs out: after a
+    // generous while it is reported with its words and closed, so the test fails where it stands.
+    void WatchForUnansweredDialogs();
+
+    QTimer dialogWatch_;
+    QPointer<QWidget> openDialog_;
+    int openDialogPolls_ = 0;
 
     SimInstall install_;
     ScopedEnv registry_;
