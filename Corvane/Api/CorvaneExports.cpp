@@ -7,7 +7,7 @@
 #include "Corvane/Common/EngineLog.h"
 #include "Corvane/Common/LocalFolders.h"
 #include "Corvane/Common/TextConvert.h"
-#include "Corvane/Device/Apple/AppleDevice.h"
+#include "Corvane/Device/Apple/MobileDevice.h"
 #include "Corvane/Device/Apple/iTunesIntf/AppleDllApis.h"
 #include "Corvane/Operation/Apple/Backup/AppleMobileBackup.h"
 #include "Corvane/Operation/Scan/Records/PersistentBuffer.h"
@@ -22,8 +22,8 @@ namespace {
 // is not started or the handle names no listed device (which is logged).
 ScopedDeviceRef ListedDevice(const void* handle, const char* exportName)
 {
-    ScopedDeviceRef device =
-        g_pMobileDeviceMgr != nullptr ? g_pMobileDeviceMgr->AcquireListedDevice(handle) : ScopedDeviceRef(nullptr);
+    MobileDeviceManager* manager = EngineDeviceManager();
+    ScopedDeviceRef device = manager != nullptr ? manager->AcquireListedDevice(handle) : ScopedDeviceRef(nullptr);
     if (device.get() == nullptr) {
         Log::Error("%s: the device handle %p is not a listed device", exportName, handle);
     }
@@ -38,13 +38,13 @@ std::int32_t Lib_GetDeviceState(void* device)
 {
     return GuardExport(__func__, std::int32_t{DS_FAILED}, [&]() -> std::int32_t {
         const ScopedDeviceRef listed = ListedDevice(device, __func__);
-        return listed.get() != nullptr ? AsAppleDevice(listed.get()).GetState() : DS_FAILED;
+        return listed.get() != nullptr ? listed.get()->GetState() : DS_FAILED;
     });
 }
 
 void Lib_AsyncStopScanRI()
 {
-    GuardExport(__func__, [] { AsyncStopScanRI(); });
+    GuardExport(__func__, [] { AsyncStopScanRI(EngineScanControl()); });
 }
 
 void Lib_AsyncScanVozeradoInfos(void* device, Flags_32Bits flags, const ScanClasses* classes, CorvaneScanDoneFunc done)
@@ -58,7 +58,7 @@ void Lib_AsyncScanVozeradoInfos(void* device, Flags_32Bits flags, const ScanClas
             return;
         }
         // The scan takes a reference of its own before this one is dropped.
-        AsyncScanVozeradoInfos(listed.get(), flags, classes, done);
+        AsyncScanVozeradoInfos(EngineScanControl(), listed.get(), flags, classes, done);
     });
 }
 
@@ -66,15 +66,15 @@ void* Lib_ScanVozeradoInfos(void* device, Flags_32Bits flags, const ScanClasses*
 {
     return GuardExport(__func__, static_cast<void*>(nullptr), [&]() -> void* {
         const ScopedDeviceRef listed = ListedDevice(device, __func__);
-        return listed.get() != nullptr ? ScanVozeradoInfos(listed.get(), flags, classes) : nullptr;
+        return listed.get() != nullptr ? ScanVozeradoInfos(EngineScanControl(), listed.get(), flags, classes) : nullptr;
     });
 }
 
 void Lib_AbortAMBackUpImmediately()
 {
     GuardExport(__func__, [] {
-        if (g_pAMBackup != nullptr) {
-            g_pAMBackup->AbortAMBackUpImmediately();
+        if (AppleMobileBackup* backup = EngineBackup()) {
+            backup->AbortAMBackUpImmediately();
         }
     });
 }
@@ -82,47 +82,53 @@ void Lib_AbortAMBackUpImmediately()
 bool Lib_StartAMBackUp(void* device, std::int32_t mode)
 {
     return GuardExport(__func__, false, [&] {
+        AppleMobileBackup* backup = EngineBackup();
         std::string udid;
         {
             // The backup works from the device's identifier alone; the device is not used after
             // this.
             const ScopedDeviceRef listed = ListedDevice(device, __func__);
-            if (listed.get() == nullptr || g_pAMBackup == nullptr) {
+            if (listed.get() == nullptr || backup == nullptr) {
                 return false;
             }
             udid = WideToUtf8(listed.get()->info.QueryInfo(kDeviceUuidKey));
         }
         const std::string rootDir = ToSystemPath(GetBackupRootDir());
-        return g_pAMBackup->StartAMBackUp(udid, rootDir, mode);
+        return backup->StartAMBackUp(udid, rootDir, mode);
     });
 }
 
 void* Lib_GetItemsOfDeviceDir(void* device, const char16_t* folder)
 {
     return GuardExport(__func__, static_cast<void*>(nullptr), [&]() -> void* {
-        if (g_pMobileDeviceMgr == nullptr || folder == nullptr) {
+        MobileDeviceManager* manager = EngineDeviceManager();
+        if (manager == nullptr || folder == nullptr) {
             return nullptr;
         }
-        return g_pMobileDeviceMgr->GetItemsOfDeviceDir(device, WideToUtf8(folder));
+        return manager->GetItemsOfDeviceDir(device, WideToUtf8(folder));
     });
 }
 
 void* Lib_GetDeviceInfoMap(void* device)
 {
     return GuardExport(__func__, static_cast<void*>(nullptr), [&]() -> void* {
-        return g_pMobileDeviceMgr != nullptr ? g_pMobileDeviceMgr->GetDeviceInfoMap(device) : nullptr;
+        MobileDeviceManager* manager = EngineDeviceManager();
+        return manager != nullptr ? manager->GetDeviceInfoMap(device) : nullptr;
     });
 }
 
 bool Lib_StartListening()
 {
-    return GuardExport(__func__, false,
-                       [] { return g_pMobileDeviceMgr != nullptr && g_pMobileDeviceMgr->StartListening(); });
+    return GuardExport(__func__, false, [] {
+        MobileDeviceManager* manager = EngineDeviceManager();
+        return manager != nullptr && manager->StartListening();
+    });
 }
 
 GUI_CALLBACKS* Lib_GetGuiCallbacksPtr()
 {
-    return g_pMobileDeviceMgr != nullptr ? &g_pMobileDeviceMgr->callbacks : nullptr;
+    MobileDeviceManager* manager = EngineDeviceManager();
+    return manager != nullptr ? &manager->callbacks : nullptr;
 }
 
 CorvaneFreeBufferFunc Lib_GetFreeBufferFunc(CorvaneFreeBufferFunc* slot)

@@ -8,61 +8,85 @@
 #include "Corvane/Operation/Scan/ScanControl.h"
 #include "Corvane/Operation/Scan/WorkFolders.h"
 
-namespace Corvane {
+#include <memory>
 
-MobileDeviceManager* g_pMobileDeviceMgr = nullptr;
-AppleMobileBackup* g_pAMBackup = nullptr;
+namespace Corvane {
 
 namespace {
 
 constexpr char kLogFileName[] = "DezeravUveduZiraruzi.log";
 constexpr char kProcessLabel[] = "Sorbel zUdodu Vozerado";
 
-template <typename T>
-void DeleteGlobal(T*& global)
-{
-    delete global;
-    global = nullptr;
-}
+// The log of one engine run, open for as long as anything else of the run exists.
+class EngineLogFile {
+public:
+    EngineLogFile()
+    {
+        // What an earlier run extracted is of no use to this one.
+        DeleteDirTree(GetTempRootDir(), true);
+        Log::Open(kLogFileName, kProcessLabel);
+    }
+    ~EngineLogFile() { Log::Close(); }
+    EngineLogFile(const EngineLogFile&) = delete;
+    EngineLogFile& operator=(const EngineLogFile&) = delete;
+};
+
+// Members are made in the order they are declared and freed in the reverse order: the log first
+// and last, and the backup driver, which reads the program's callbacks inside the manager, freed
+// before the manager.
+class EngineGlobals {
+public:
+    EngineGlobals() { MediaInfoReader::CreateEngineReader(); }
+    ~EngineGlobals() { MediaInfoReader::FreeEngineReader(); }
+    EngineGlobals(const EngineGlobals&) = delete;
+    EngineGlobals& operator=(const EngineGlobals&) = delete;
+
+    EngineLogFile log;
+    MobileDeviceManager deviceManager;
+    AppleMobileBackup backup{deviceManager.callbacks};
+    ScanControl scanControl;
+};
+
+std::unique_ptr<EngineGlobals> g_engine;
 
 } // namespace
 
 void InitEngineGlobals()
 {
-    // What an earlier run extracted is of no use to this one.
-    DeleteDirTree(GetTempRootDir(), true);
-    Log::Open(kLogFileName, kProcessLabel);
-    g_pMobileDeviceMgr = new MobileDeviceManager();
-    MobileDeviceManager::s_pInstance = g_pMobileDeviceMgr;
-    g_pAMBackup = new AppleMobileBackup(g_pMobileDeviceMgr->callbacks);
-    g_pScanControl = new ScanControl();
-    MediaInfoReader::CreateEngineReader();
+    g_engine.reset();
+    g_engine = std::make_unique<EngineGlobals>();
 }
 
 void StopEngineThreads()
 {
-    if (g_pMobileDeviceMgr != nullptr) {
-        g_pMobileDeviceMgr->StopListening();
+    if (!g_engine) {
+        return;
     }
-    if (g_pAMBackup != nullptr) {
-        g_pAMBackup->AbortAndWait();
-    }
-    if (g_pScanControl != nullptr) {
-        g_pScanControl->Stop();
-        g_pScanControl->WaitForScanEnd();
-    }
+    g_engine->deviceManager.StopListening();
+    g_engine->backup.AbortAndWait();
+    g_engine->scanControl.Stop();
+    g_engine->scanControl.WaitForScanEnd();
 }
 
 std::int32_t FreeEngineGlobals()
 {
-    MediaInfoReader::FreeEngineReader();
-    DeleteGlobal(g_pScanControl);
-    // The backup driver reads the program's callbacks inside the manager: it goes first.
-    DeleteGlobal(g_pAMBackup);
-    MobileDeviceManager::s_pInstance = nullptr;
-    DeleteGlobal(g_pMobileDeviceMgr);
-    Log::Close();
+    g_engine.reset();
     return 0;
+}
+
+MobileDeviceManager* EngineDeviceManager()
+{
+    return g_engine ? &g_engine->deviceManager : nullptr;
+}
+
+AppleMobileBackup* EngineBackup()
+{
+    return g_engine ? &g_engine->backup : nullptr;
+}
+
+ScanControl* EngineScanControl()
+{
+    return g_engine ? &g_engine->scanControl : nullptr;
 }
 
 } // namespace Corvane

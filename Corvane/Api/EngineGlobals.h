@@ -1,16 +1,15 @@
 #pragma once
 // The engine's global objects, made by Lib_Initialize and freed by Lib_Terminate: the log, the
-// device manager, the backup driver, the scan control (g_pScanControl) and the media-information
-// reader (MediaInfoReader::Engine).
+// device manager, the backup driver, the scan control and the media-information reader
+// (MediaInfoReader::Engine). One object owns them all and makes and frees them in the order
+// they depend on each other; the functions below reach them.
 #include <cstdint>
 
 namespace Corvane {
 
 class AppleMobileBackup;
 class MobileDeviceManager;
-
-extern MobileDeviceManager* g_pMobileDeviceMgr;
-extern AppleMobileBackup* g_pAMBackup;
+class ScanControl;
 
 // Clears the temporary work root, opens the log and makes the global objects.
 void InitEngineGlobals();
@@ -23,5 +22,10 @@ void StopEngineThreads();
 // Frees the global objects (releasing the devices still listed without telling the program) and
 // closes the log. Call StopEngineThreads first. Returns the log's clean-up status, 0.
 std::int32_t FreeEngineGlobals();
+
+// The engine's objects; null before InitEngineGlobals and after FreeEngineGlobals.
+MobileDeviceManager* EngineDeviceManager();
+AppleMobileBackup* EngineBackup();
+ScanControl* EngineScanControl();
 
 } // namespace Corvane

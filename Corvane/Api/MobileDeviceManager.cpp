@@ -5,7 +5,9 @@
 #include "Corvane/Api/GuiCallbackSlot.h"
 #include "Corvane/Common/EngineLog.h"
 #include "Corvane/Common/PathHelpers.h"
+#include "Corvane/Device/Apple/AFCFileSystem.h"
 #include "Corvane/Device/Apple/AppleDevice.h"
+#include "Corvane/Device/Apple/LockdownSession.h"
 #include "Corvane/Device/Apple/iTunesIntf/AppleApi.h"
 
 #include <algorithm>
@@ -13,8 +15,6 @@
 #include <memory>
 
 namespace Corvane {
-
-MobileDeviceManager* MobileDeviceManager::s_pInstance = nullptr;
 
 namespace {
 
@@ -39,14 +39,16 @@ MobileDeviceManager::~MobileDeviceManager()
 
 bool MobileDeviceManager::StartListening()
 {
-    if (listening) {
+    if (listening.exchange(true)) {
         return true;
     }
-    if (AppleApi.AMDeviceNotificationSubscribe(&MobileDeviceManager::OnDeviceNotification, 0, 0, nullptr,
+    // Listening before subscribing: the library announces a device already plugged in once, on
+    // its own thread, and may do so before the subscription call returns.
+    if (AppleApi.AMDeviceNotificationSubscribe(&MobileDeviceManager::OnDeviceNotification, 0, 0, this,
                                                &notification) != 0) {
+        listening = false;
         return false;
     }
-    listening = true;
     return true;
 }
 
@@ -63,9 +65,9 @@ void MobileDeviceManager::StopListening()
     notification = nullptr;
 }
 
-void MobileDeviceManager::OnDeviceNotification(const AMDeviceNotificationInfo* info, void* /*context*/)
+void MobileDeviceManager::OnDeviceNotification(const AMDeviceNotificationInfo* info, void* context)
 {
-    MobileDeviceManager* manager = s_pInstance;
+    auto* manager = static_cast<MobileDeviceManager*>(context);
     if (info == nullptr || manager == nullptr || !manager->listening) {
         return;
     }
@@ -187,15 +189,11 @@ void* MobileDeviceManager::GetItemsOfDeviceDir(const void* handle, const std::st
     if (device == nullptr) {
         return nullptr;
     }
-    const AMDeviceRef amDevice = device->GetAMDevice();
-    if (AppleApi.AMDeviceConnect(amDevice) == 0 && AppleApi.AMDeviceStartSession(amDevice) != 0) {
-        AppleApi.AMDeviceDisconnect(amDevice);
-    }
-    // A folder that cannot be read is listed as empty.
+    // The listing goes on without a session too: a folder that cannot be read is listed as empty.
+    LockdownSession session(device->GetAMDevice());
+    session.Start();
     std::vector<DEVICE_FILE_INFO> items;
-    device->afc.GetItemsOfDir(MakeAFCDirPath(folder), LIST_ALL, items);
-    AppleApi.AMDeviceStopSession(amDevice);
-    AppleApi.AMDeviceDisconnect(amDevice);
+    device->GetFileSystem().GetItemsOfDir(MakeAFCDirPath(folder), LIST_ALL, items);
     return SaveDirItemsToBuf(items);
 }
 

@@ -28,10 +28,6 @@ public:
     MobileDeviceManager(const MobileDeviceManager&) = delete;
     MobileDeviceManager& operator=(const MobileDeviceManager&) = delete;
 
-    // The one manager, reached by the notification callback; set and cleared by the engine's
-    // start-up and shut-down.
-    static MobileDeviceManager* s_pInstance;
-
     // Subscribes to Apple's device notifications once; true while subscribed. A failed
     // subscription leaves the manager not listening, and a later call tries again.
     bool StartListening();
@@ -39,7 +35,8 @@ public:
     // notification handler runs. A failed unsubscription is logged.
     void StopListening();
 
-    // The callback subscribed with Apple's library; acts only while listening.
+    // The callback subscribed with Apple's library, with the manager as its context; acts only
+    // while listening.
     static void OnDeviceNotification(const AMDeviceNotificationInfo* info, void* context);
     void HandleDeviceConnected(const AMDeviceNotificationInfo& info);
     void HandleDeviceDisconnected(const AMDeviceNotificationInfo& info);

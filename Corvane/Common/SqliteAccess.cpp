@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 namespace Corvane {
 
@@ -40,12 +42,24 @@ std::string ValueBytes(const SQLite::Column& value)
     return std::string(bytes == nullptr ? "" : bytes, static_cast<std::size_t>(value.getBytes()));
 }
 
+// Only a regular file is opened, never through a link: opening a FIFO would wait for a writer
+// for good, and a link in a backup may lead anywhere.
+bool IsPlainFile(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error));
+}
+
 // The whole database file at `path` in a new in-memory database; null when the file cannot be
 // opened read-only or copied.
 std::unique_ptr<SQLite::Database> CopyIntoMemory(const std::u16string& path)
 {
+    const std::string file = WideToUtf8(path);
+    if (!IsPlainFile(file)) {
+        return nullptr;
+    }
     sqlite3* opened = nullptr;
-    const int openResult = sqlite3_open_v2(WideToUtf8(path).c_str(), &opened, SQLITE_OPEN_READONLY, nullptr);
+    const int openResult = sqlite3_open_v2(file.c_str(), &opened, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
     // SQLite hands back a connection even when the open fails; it is closed either way.
     const std::unique_ptr<sqlite3, ConnectionCloser> source(opened);
     if (openResult != SQLITE_OK) {

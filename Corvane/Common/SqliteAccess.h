@@ -12,8 +12,8 @@
 namespace Corvane {
 
 // Copies the database file at `path` into a new in-memory database held by `db`. Returns
-// false, with `db` null, when the file cannot be opened read-only or is not a readable SQLite
-// database. `db` is expected null on entry.
+// false, with `db` null, when `path` is not a regular file (a link, a FIFO, a folder...), cannot
+// be opened read-only or is not a readable SQLite database. `db` is expected null on entry.
 bool OpenDatabaseInMemory(std::unique_ptr<SQLite::Database>& db, const std::u16string& path);
 
 // True when a table's name contains `name` (LIKE, so ASCII letter case is ignored and '%' and

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 std::optional<BackupToolRequest> ParseBackupToolRequest(const std::string& message)
 {
@@ -13,7 +13,7 @@ std::optional<BackupToolRequest> ParseBackupToolRequest(const std::string& messa
     }
     plist_t parsed = nullptr;
     plist_from_memory(message.data(), static_cast<std::uint32_t>(message.size()), &parsed);
-    const PlistHandle root(parsed);
+    const Corvane::PlistOwner root(parsed);
     if (!root || plist_get_node_type(root.get()) != PLIST_DICT) {
         return std::nullopt;
     }
@@ -37,4 +37,4 @@ std::optional<BackupToolRequest> ParseBackupToolRequest(const std::string& messa
     return request;
 }
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 struct BackupToolRequest {
     enum class Kind { Backup, Restore };
@@ -16,4 +16,4 @@ struct BackupToolRequest {
 // another request, or lacks the device or the root folder.
 std::optional<BackupToolRequest> ParseBackupToolRequest(const std::string& message);
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

@@ -10,7 +10,7 @@
 #include <iostream>
 #include <thread>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr int kDiedOnPurpose = 3;
 int BackupToolSession::Run()
 {
     const auto message = pipe_.ReadMessage();
-    if (message.status != NamedPipe::ReadStatus::Message) {
+    if (message.status != Corvane::NamedPipe::ReadStatus::Message) {
         std::cerr << "AppleMobileBackup: no request on the pipe\n";
         return 1;
     }
@@ -58,7 +58,7 @@ void BackupToolSession::Backup(const SimulatedDeviceFolder& device, const std::s
     for (int sent = 0; sent < knobs_.oversizedReplies; ++sent) {
         SendOversized();
     }
-    PlistHandle closing(plist_new_dict());
+    Corvane::PlistOwner closing(plist_new_dict());
     SetString(closing.get(), "AMSBackupResultKey", "Completed");
     Send(closing.get());
 }
@@ -71,8 +71,9 @@ void BackupToolSession::ReportProgress(int percent)
     if (knobs_.stallAtPercent && percent >= *knobs_.stallAtPercent) {
         WaitForCloseAndExit();
     }
-    PlistHandle progress(plist_new_dict());
-    SetItem(progress.get(), "AMSBackupPercentageKey", PlistHandle(plist_new_uint(static_cast<std::uint64_t>(percent))));
+    Corvane::PlistOwner progress(plist_new_dict());
+    SetItem(progress.get(), "AMSBackupPercentageKey",
+            Corvane::PlistOwner(plist_new_uint(static_cast<std::uint64_t>(percent))));
     Send(progress.get());
     std::this_thread::sleep_for(std::chrono::milliseconds(knobs_.stepMillis));
 }
@@ -87,7 +88,7 @@ void BackupToolSession::Send(plist_t dict)
 
 void BackupToolSession::SendError(const std::string& text)
 {
-    PlistHandle error(plist_new_dict());
+    Corvane::PlistOwner error(plist_new_dict());
     SetString(error.get(), "errorCode", text);
     Send(error.get());
 }
@@ -95,10 +96,10 @@ void BackupToolSession::SendError(const std::string& text)
 void BackupToolSession::SendOversized()
 {
     // A well-formed property list, padded with blanks: only its length makes it unacceptable.
-    PlistHandle padded(plist_new_dict());
+    Corvane::PlistOwner padded(plist_new_dict());
     SetString(padded.get(), "AMSBackupPaddingKey", "");
     std::string body = StandIn::PlistToXml(padded.get());
-    body.resize(NamedPipe::kMaxMessageLength + 1, ' ');
+    body.resize(Corvane::NamedPipe::kMaxMessageLength + 1, ' ');
     if (!pipe_.WriteMessage(body)) {
         std::exit(0);
     }
@@ -106,9 +107,9 @@ void BackupToolSession::SendOversized()
 
 void BackupToolSession::WaitForCloseAndExit()
 {
-    while (pipe_.ReadMessage().status != NamedPipe::ReadStatus::Closed) {
+    while (pipe_.ReadMessage().status != Corvane::NamedPipe::ReadStatus::Closed) {
     }
     std::exit(0);
 }
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

@@ -3,19 +3,19 @@
 // the simulated device's backup below the request's root folder, and tells the engine how it
 // goes with "AMSBackupPercentageKey" progress messages, an "errorCode" message or a closing
 // message. Then it waits until the engine closes the pipe.
+#include "Corvane/Common/Platform/NamedPipe.h"
 #include "PlatformStandIns/BackupTool/SimulatedDeviceFolder.h"
-#include "PlatformStandIns/NamedPipe/NamedPipe.h"
 
 #include <plist/plist.h>
 
 #include <filesystem>
 #include <string>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 class BackupToolSession {
 public:
-    BackupToolSession(NamedPipe& pipe, std::filesystem::path devicesDir)
+    BackupToolSession(Corvane::NamedPipe& pipe, std::filesystem::path devicesDir)
         : pipe_(pipe), devicesDir_(std::move(devicesDir))
     {
     }
@@ -33,9 +33,9 @@ private:
     void SendOversized();
     [[noreturn]] void WaitForCloseAndExit();
 
-    NamedPipe& pipe_;
+    Corvane::NamedPipe& pipe_;
     std::filesystem::path devicesDir_;
     BackupToolKnobs knobs_;
 };
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

@@ -7,7 +7,7 @@
 #include <limits>
 #include <system_error>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 namespace {
 
@@ -63,7 +63,7 @@ std::optional<SimulatedDeviceFolder> FindSimulatedDevice(const std::filesystem::
     std::error_code error;
     for (std::filesystem::directory_iterator entry(devicesDir, error), end; !error && entry != end;
          entry.increment(error)) {
-        const PlistHandle device = ReadPlistFile(entry->path() / DeviceFolderLayout::kDevicePlist);
+        const Corvane::PlistOwner device = ReadPlistFile(entry->path() / DeviceFolderLayout::kDevicePlist);
         if (!device || StringItem(device.get(), DeviceFolderLayout::kUdidKey) != udid) {
             continue;
         }
@@ -74,4 +74,4 @@ std::optional<SimulatedDeviceFolder> FindSimulatedDevice(const std::filesystem::
     return std::nullopt;
 }
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

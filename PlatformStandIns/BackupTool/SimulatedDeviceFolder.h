@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 // Ways a device can make the tool misbehave, for tests.
 struct BackupToolKnobs {
@@ -28,4 +28,4 @@ struct SimulatedDeviceFolder {
 std::optional<SimulatedDeviceFolder> FindSimulatedDevice(const std::filesystem::path& devicesDir,
                                                          const std::string& udid);
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

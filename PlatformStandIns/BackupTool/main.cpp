@@ -1,8 +1,8 @@
 // The stand-in of Apple's backup tool: "AppleMobileBackup.exe --pipe \\.\pipe\NAME". It finds
 // the simulated devices in Devices/ beside itself, as in the Mobile Device Support folder.
 #include "Corvane/Common/LocalFolders.h"
+#include "Corvane/Common/Platform/NamedPipe.h"
 #include "PlatformStandIns/BackupTool/BackupToolSession.h"
-#include "PlatformStandIns/NamedPipe/NamedPipe.h"
 
 #include <iostream>
 #include <string>
@@ -19,5 +19,5 @@ int main(int argc, char* argv[])
         return 1;
     }
     const auto devicesDir = Corvane::ToSystemPath(Corvane::GetExeDir()) + "Devices";
-    return Corvane::StandIns::BackupToolSession(pipe, devicesDir).Run();
+    return StandIn::BackupToolSession(pipe, devicesDir).Run();
 }

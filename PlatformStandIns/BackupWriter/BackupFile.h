@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 // The device's "mobile" account owns every file a backup holds.
 inline constexpr std::uint32_t kMobileUserId = 501;
@@ -29,7 +29,7 @@ struct BackupFile {
     std::uint32_t lastStatusChange = 0;
     std::uint32_t birth = 0;
     std::string fileId;                     // names the stored file
-    std::optional<Sha1Digest> contentHash;  // set once the content is stored
+    std::optional<Corvane::Sha1Digest> contentHash;  // set once the content is stored
 };
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

@@ -2,7 +2,7 @@
 
 #include "Corvane/Common/Sha1.h"
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 std::string BackupFileId(std::string_view domain, std::string_view relativePath)
 {
@@ -11,11 +11,11 @@ std::string BackupFileId(std::string_view domain, std::string_view relativePath)
     hashed.append(domain).append("-").append(relativePath);
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string id;
-    for (auto byte : Sha1Of(hashed)) {
+    for (auto byte : Corvane::Sha1Of(hashed)) {
         id += kDigits[byte >> 4];
         id += kDigits[byte & 0x0F];
     }
     return id;
 }
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

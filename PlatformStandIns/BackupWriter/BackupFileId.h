@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 // 40 lower-case hexadecimal digits, as real backups name their stored files.
 std::string BackupFileId(std::string_view domain, std::string_view relativePath);
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

@@ -7,25 +7,25 @@
 #include <algorithm>
 #include <cctype>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 namespace {
 
 // Property-list dates count from 2001-01-01 00:00:00 UTC.
 constexpr std::int64_t kPlistEpochOffset = 978307200;
 
-PlistHandle MakeDate(std::chrono::system_clock::time_point date)
+Corvane::PlistOwner MakeDate(std::chrono::system_clock::time_point date)
 {
     const auto unixSeconds = std::chrono::duration_cast<std::chrono::seconds>(date.time_since_epoch()).count();
-    return PlistHandle(plist_new_date(static_cast<std::int32_t>(unixSeconds - kPlistEpochOffset), 0));
+    return Corvane::PlistOwner(plist_new_date(static_cast<std::int32_t>(unixSeconds - kPlistEpochOffset), 0));
 }
 
 void SetBool(plist_t dict, const char* key, bool value)
 {
-    SetItem(dict, key, PlistHandle(plist_new_bool(value ? 1 : 0)));
+    SetItem(dict, key, Corvane::PlistOwner(plist_new_bool(value ? 1 : 0)));
 }
 
-void Save(const std::filesystem::path& path, const PlistHandle& root)
+void Save(const std::filesystem::path& path, const Corvane::PlistOwner& root)
 {
     if (!WritePlistXml(path, root.get())) {
         throw BackupWriteError(BackupWriteStatus::BackupUnwritable, "cannot write " + path.string());
@@ -38,10 +38,10 @@ std::string Upper(std::string text)
     return text;
 }
 
-PlistHandle MakeInfo(const BackupDescription& backup)
+Corvane::PlistOwner MakeInfo(const BackupDescription& backup)
 {
     const auto& device = backup.identity;
-    PlistHandle info(plist_new_dict());
+    Corvane::PlistOwner info(plist_new_dict());
     plist_t dict = info.get();
     SetString(dict, "Build Version", device.buildVersion);
     SetString(dict, "Device Name", device.deviceName);
@@ -56,10 +56,10 @@ PlistHandle MakeInfo(const BackupDescription& backup)
     return info;
 }
 
-PlistHandle MakeManifest(const BackupDescription& backup)
+Corvane::PlistOwner MakeManifest(const BackupDescription& backup)
 {
     const auto& device = backup.identity;
-    PlistHandle lockdown(plist_new_dict());
+    Corvane::PlistOwner lockdown(plist_new_dict());
     SetString(lockdown.get(), "BuildVersion", device.buildVersion);
     SetString(lockdown.get(), "DeviceName", device.deviceName);
     SetString(lockdown.get(), "ProductType", device.productType);
@@ -67,9 +67,9 @@ PlistHandle MakeManifest(const BackupDescription& backup)
     SetString(lockdown.get(), "SerialNumber", device.serialNumber);
     SetString(lockdown.get(), "UniqueDeviceID", device.udid);
 
-    PlistHandle manifest(plist_new_dict());
+    Corvane::PlistOwner manifest(plist_new_dict());
     plist_t dict = manifest.get();
-    SetItem(dict, "Applications", PlistHandle(plist_new_dict()));
+    SetItem(dict, "Applications", Corvane::PlistOwner(plist_new_dict()));
     SetItem(dict, "Date", MakeDate(backup.date));
     SetBool(dict, "IsEncrypted", false);
     SetItem(dict, "Lockdown", std::move(lockdown));
@@ -78,10 +78,10 @@ PlistHandle MakeManifest(const BackupDescription& backup)
     return manifest;
 }
 
-PlistHandle MakeStatus(const BackupDescription& backup)
+Corvane::PlistOwner MakeStatus(const BackupDescription& backup)
 {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(backup.date.time_since_epoch()).count();
-    PlistHandle status(plist_new_dict());
+    Corvane::PlistOwner status(plist_new_dict());
     plist_t dict = status.get();
     SetString(dict, "BackupState", "new");
     SetItem(dict, "Date", MakeDate(backup.date));
@@ -101,4 +101,4 @@ void WriteBackupPlists(const std::filesystem::path& backupDir, const BackupDescr
     Save(backupDir / "Status.plist", MakeStatus(backup));
 }
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

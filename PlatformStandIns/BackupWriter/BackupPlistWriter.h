@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 struct BackupDescription {
     DeviceIdentity identity;
@@ -18,4 +18,4 @@ struct BackupDescription {
 // Writes the three files into the backup folder. Throws BackupWriteError (BackupUnwritable).
 void WriteBackupPlists(const std::filesystem::path& backupDir, const BackupDescription& backup);
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 enum class BackupWriteStatus {
     Ok,
@@ -31,4 +31,4 @@ private:
     BackupWriteStatus status_;
 };
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

@@ -15,7 +15,7 @@
 #include <limits>
 #include <system_error>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 namespace {
 
@@ -181,4 +181,4 @@ void BackupWriter::Report(int percent)
     }
 }
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 struct BackupRequest {
     std::filesystem::path deviceDir;   // the simulated device folder
@@ -48,4 +48,4 @@ private:
     int lastPercent_ = -1;
 };
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

@@ -11,7 +11,7 @@
 #include <system_error>
 #include <tuple>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 namespace {
 
@@ -128,4 +128,4 @@ std::vector<BackupFile> CollectBackupFiles(const fs::path& deviceDir)
     return files;
 }
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 // Folders and regular files, sorted by domain and path, each with its identifier. Links and
 // special files are left out, so nothing outside the device folder is ever read. Throws
@@ -14,4 +14,4 @@ namespace Corvane::StandIns {
 // sources give the same domain and path.
 std::vector<BackupFile> CollectBackupFiles(const std::filesystem::path& deviceDir);
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

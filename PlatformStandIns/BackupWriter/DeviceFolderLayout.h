@@ -2,7 +2,7 @@
 // Names inside a simulated device folder: the device's lockdown values in device.plist, its
 // media file system (what AFC shows) under Media/, and files only a backup holds under
 // Domains/<domain>/.
-namespace Corvane::StandIns::DeviceFolderLayout {
+namespace StandIn::DeviceFolderLayout {
 
 inline constexpr const char* kDevicePlist = "device.plist";
 inline constexpr const char* kMediaDir = "Media";
@@ -19,4 +19,4 @@ inline constexpr const char* kResultsKey = "Results";
 inline constexpr const char* kCameraRollDomain = "CameraRollDomain";
 inline constexpr const char* kCameraRollFolders[] = {"DCIM", "PhotoData"};
 
-} // namespace Corvane::StandIns::DeviceFolderLayout
+} // namespace StandIn::DeviceFolderLayout

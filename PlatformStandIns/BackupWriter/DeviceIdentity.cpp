@@ -6,12 +6,12 @@
 
 #include <algorithm>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 DeviceIdentity ReadDeviceIdentity(const std::filesystem::path& deviceDir)
 {
     const auto path = deviceDir / DeviceFolderLayout::kDevicePlist;
-    const PlistHandle root = ReadPlistFile(path);
+    const Corvane::PlistOwner root = ReadPlistFile(path);
     if (!root || plist_get_node_type(root.get()) != PLIST_DICT) {
         throw BackupWriteError(BackupWriteStatus::DeviceUnreadable, "cannot read " + path.string());
     }
@@ -36,4 +36,4 @@ bool IsSafeUdid(const std::string& udid)
     });
 }
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

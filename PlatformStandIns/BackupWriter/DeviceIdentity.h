@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 struct DeviceIdentity {
     std::string udid;
@@ -21,4 +21,4 @@ DeviceIdentity ReadDeviceIdentity(const std::filesystem::path& deviceDir);
 // digits and '-' only, so no separator or ".." can lead out of the root.
 bool IsSafeUdid(const std::string& udid);
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

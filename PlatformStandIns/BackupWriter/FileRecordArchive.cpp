@@ -3,7 +3,7 @@
 #include "PlatformStandIns/BackupWriter/PlistHandle.h"
 #include "PlatformStandIns/PlistBytes.h"
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 namespace {
 
@@ -14,14 +14,14 @@ constexpr std::uint64_t kClassIndex = 3;
 
 void SetUnsigned(plist_t dict, const char* key, std::uint64_t value)
 {
-    SetItem(dict, key, PlistHandle(plist_new_uint(value)));
+    SetItem(dict, key, Corvane::PlistOwner(plist_new_uint(value)));
 }
 
-PlistHandle MakeRecord(const BackupFile& file)
+Corvane::PlistOwner MakeRecord(const BackupFile& file)
 {
-    PlistHandle record(plist_new_dict());
+    Corvane::PlistOwner record(plist_new_dict());
     plist_t dict = record.get();
-    SetItem(dict, "$class", PlistHandle(plist_new_uid(kClassIndex)));
+    SetItem(dict, "$class", Corvane::PlistOwner(plist_new_uid(kClassIndex)));
     SetUnsigned(dict, "Size", file.size);
     SetUnsigned(dict, "LastModified", file.lastModified);
     SetUnsigned(dict, "Birth", file.birth);
@@ -32,15 +32,15 @@ PlistHandle MakeRecord(const BackupFile& file)
     SetUnsigned(dict, "InodeNumber", file.inode);
     SetUnsigned(dict, "ProtectionClass", file.isFolder ? kFolderProtectionClass : kFileProtectionClass);
     SetUnsigned(dict, "Flags", 0);
-    SetItem(dict, "RelativePath", PlistHandle(plist_new_uid(kRelativePathIndex)));
+    SetItem(dict, "RelativePath", Corvane::PlistOwner(plist_new_uid(kRelativePathIndex)));
     return record;
 }
 
-PlistHandle MakeClass()
+Corvane::PlistOwner MakeClass()
 {
-    PlistHandle classInfo(plist_new_dict());
+    Corvane::PlistOwner classInfo(plist_new_dict());
     SetString(classInfo.get(), "$classname", "MBFile");
-    PlistHandle classes(plist_new_array());
+    Corvane::PlistOwner classes(plist_new_array());
     plist_array_append_item(classes.get(), plist_new_string("MBFile"));
     plist_array_append_item(classes.get(), plist_new_string("NSObject"));
     SetItem(classInfo.get(), "$classes", std::move(classes));
@@ -51,16 +51,16 @@ PlistHandle MakeClass()
 
 std::string ArchiveFileRecord(const BackupFile& file)
 {
-    PlistHandle objects(plist_new_array());
+    Corvane::PlistOwner objects(plist_new_array());
     plist_array_append_item(objects.get(), plist_new_string("$null"));
     plist_array_append_item(objects.get(), MakeRecord(file).release());
     plist_array_append_item(objects.get(), plist_new_string(file.relativePath.c_str()));
     plist_array_append_item(objects.get(), MakeClass().release());
 
-    PlistHandle top(plist_new_dict());
-    SetItem(top.get(), "root", PlistHandle(plist_new_uid(kRecordIndex)));
+    Corvane::PlistOwner top(plist_new_dict());
+    SetItem(top.get(), "root", Corvane::PlistOwner(plist_new_uid(kRecordIndex)));
 
-    PlistHandle archive(plist_new_dict());
+    Corvane::PlistOwner archive(plist_new_dict());
     SetUnsigned(archive.get(), "$version", 100000);
     SetString(archive.get(), "$archiver", "NSKeyedArchiver");
     SetItem(archive.get(), "$top", std::move(top));
@@ -68,4 +68,4 @@ std::string ArchiveFileRecord(const BackupFile& file)
     return StandIn::PlistToBinary(archive.get());
 }
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

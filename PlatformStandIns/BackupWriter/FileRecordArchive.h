@@ -5,8 +5,8 @@
 
 #include <string>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 std::string ArchiveFileRecord(const BackupFile& file);
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

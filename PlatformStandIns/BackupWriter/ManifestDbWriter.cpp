@@ -9,7 +9,7 @@
 #include <limits>
 #include <stdexcept>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 namespace {
 
@@ -44,4 +44,4 @@ void WriteManifestDb(const std::filesystem::path& path, const std::vector<Backup
     transaction.commit();
 }
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 // Row flags of the Files table.
 inline constexpr int kManifestFlagFile = 1;
@@ -14,4 +14,4 @@ inline constexpr int kManifestFlagFolder = 2;
 // Creates the database with one row per file and folder. Throws on any SQLite failure.
 void WriteManifestDb(const std::filesystem::path& path, const std::vector<BackupFile>& files);
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

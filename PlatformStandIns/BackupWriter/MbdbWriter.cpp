@@ -5,7 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 namespace {
 
@@ -84,4 +84,4 @@ template <typename T> void MbdbWriter::AppendBigEndian(T value)
     }
 }
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 class MbdbWriter {
 public:
@@ -30,4 +30,4 @@ private:
     std::string& out_;
 };
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

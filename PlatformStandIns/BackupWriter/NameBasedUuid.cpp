@@ -2,11 +2,11 @@
 
 #include "Corvane/Common/Sha1.h"
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 std::string NameBasedUuid(std::string_view name)
 {
-    auto bytes = Sha1Of(name);
+    auto bytes = Corvane::Sha1Of(name);
     bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x50);  // version 5
     bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -21,4 +21,4 @@ std::string NameBasedUuid(std::string_view name)
     return text;
 }
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 // Upper-case text in the 8-4-4-4-12 form the device writes, e.g. "0B9F2C1A-....".
 std::string NameBasedUuid(std::string_view name);
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

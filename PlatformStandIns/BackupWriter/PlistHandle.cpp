@@ -7,7 +7,7 @@
 #include <iterator>
 #include <limits>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 namespace {
 
@@ -19,14 +19,14 @@ using MallocBuffer = std::unique_ptr<char, MallocDeleter>;
 
 } // namespace
 
-void SetItem(plist_t dict, const char* key, PlistHandle value)
+void SetItem(plist_t dict, const char* key, Corvane::PlistOwner value)
 {
     plist_dict_set_item(dict, key, static_cast<plist_t>(value.release()));
 }
 
 void SetString(plist_t dict, const char* key, const std::string& value)
 {
-    SetItem(dict, key, PlistHandle(plist_new_string(value.c_str())));
+    SetItem(dict, key, Corvane::PlistOwner(plist_new_string(value.c_str())));
 }
 
 std::string StringItem(plist_t dict, const char* key)
@@ -41,7 +41,7 @@ std::string StringItem(plist_t dict, const char* key)
     return text ? std::string(text.get()) : std::string();
 }
 
-PlistHandle ReadPlistFile(const std::filesystem::path& path)
+Corvane::PlistOwner ReadPlistFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -53,7 +53,7 @@ PlistHandle ReadPlistFile(const std::filesystem::path& path)
     }
     plist_t root = nullptr;
     plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &root);
-    return PlistHandle(root);
+    return Corvane::PlistOwner(root);
 }
 
 bool WritePlistXml(const std::filesystem::path& path, plist_t node)
@@ -68,4 +68,4 @@ bool WritePlistXml(const std::filesystem::path& path, plist_t node)
     return static_cast<bool>(out);
 }
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

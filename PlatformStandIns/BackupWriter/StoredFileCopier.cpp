@@ -1,5 +1,6 @@
 #include "PlatformStandIns/BackupWriter/StoredFileCopier.h"
 
+#include "Corvane/Common/UniqueFd.h"
 #include "PlatformStandIns/BackupWriter/BackupWriteResult.h"
 
 #include <fcntl.h>
@@ -9,33 +10,9 @@
 #include <cerrno>
 #include <system_error>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int Get() const { return fd_; }
-    // Closes now, so that a failed close (a lost write) is seen.
-    bool Close()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 [[noreturn]] void Fail(BackupWriteStatus status, const char* what, const std::filesystem::path& path)
 {
@@ -60,17 +37,17 @@ bool WriteAll(int fd, const char* bytes, std::size_t count)
 
 } // namespace
 
-Sha1Digest StoredFileCopier::Copy(const std::filesystem::path& source, const std::filesystem::path& target) const
+Corvane::Sha1Digest StoredFileCopier::Copy(const std::filesystem::path& source, const std::filesystem::path& target) const
 {
-    FileDescriptor in(::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    Corvane::UniqueFd in(::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (in.Get() < 0) {
         Fail(BackupWriteStatus::DeviceUnreadable, "cannot open", source);
     }
-    FileDescriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    Corvane::UniqueFd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (out.Get() < 0) {
         Fail(BackupWriteStatus::BackupUnwritable, "cannot create", target);
     }
-    Sha1 hash;
+    Corvane::Sha1 hash;
     std::array<char, 64 * 1024> block{};
     std::uint64_t copied = 0;
     for (;;) {
@@ -94,10 +71,11 @@ Sha1Digest StoredFileCopier::Copy(const std::filesystem::path& source, const std
             counter_(copied);
         }
     }
-    if (!out.Close()) {
+    // Closed here, so that a failed close (a lost write) is seen.
+    if (!out.Reset()) {
         Fail(BackupWriteStatus::BackupUnwritable, "cannot write", target);
     }
     return hash.Finish();
 }
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

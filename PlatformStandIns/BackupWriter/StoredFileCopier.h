@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 class StoredFileCopier {
 public:
@@ -19,10 +19,10 @@ public:
     // neither side can be redirected outside the device or the backup folder. Throws
     // BackupWriteError: DeviceUnreadable when the source cannot be read, BackupUnwritable when
     // the target cannot be written.
-    Sha1Digest Copy(const std::filesystem::path& source, const std::filesystem::path& target) const;
+    Corvane::Sha1Digest Copy(const std::filesystem::path& source, const std::filesystem::path& target) const;
 
 private:
     ByteCounter counter_;
 };
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

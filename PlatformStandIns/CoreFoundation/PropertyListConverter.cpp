@@ -79,26 +79,26 @@ CFRef ScalarToCF(plist_t node)
     }
 }
 
-PlistNode ScalarToPlist(const CFObject* object)
+Corvane::PlistOwner ScalarToPlist(const CFObject* object)
 {
     if (const auto* string = CFObject::As<CFStringObject>(object))
-        return PlistNode(plist_new_string(string->Utf8().c_str()));
+        return Corvane::PlistOwner(plist_new_string(string->Utf8().c_str()));
     if (const auto* boolean = CFObject::As<CFBooleanObject>(object))
-        return PlistNode(plist_new_bool(boolean->Get() ? 1 : 0));
+        return Corvane::PlistOwner(plist_new_bool(boolean->Get() ? 1 : 0));
     if (const auto* number = CFObject::As<CFNumberObject>(object)) {
         if (const auto* integer = std::get_if<int64_t>(&number->Get()))
-            return PlistNode(plist_new_uint(static_cast<uint64_t>(*integer)));
-        return PlistNode(plist_new_real(std::get<double>(number->Get())));
+            return Corvane::PlistOwner(plist_new_uint(static_cast<uint64_t>(*integer)));
+        return Corvane::PlistOwner(plist_new_real(std::get<double>(number->Get())));
     }
     if (const auto* data = CFObject::As<CFDataObject>(object)) {
         const auto& bytes = data->Bytes();
-        return PlistNode(plist_new_data(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        return Corvane::PlistOwner(plist_new_data(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
     if (const auto* date = CFObject::As<CFDateObject>(object))
-        return PlistNode(plist_new_date(date->Seconds(), date->Microseconds()));
+        return Corvane::PlistOwner(plist_new_date(date->Seconds(), date->Microseconds()));
     if (const auto* uid = CFObject::As<CFKeyedArchiverUIDObject>(object))
-        return PlistNode(plist_new_uid(uid->Get()));
-    return PlistNode();
+        return Corvane::PlistOwner(plist_new_uid(uid->Get()));
+    return Corvane::PlistOwner();
 }
 
 }  // namespace
@@ -108,7 +108,7 @@ CFRef PropertyListConverter::ToCF(plist_t node)
     return ToCF(node, 0);
 }
 
-PlistNode PropertyListConverter::ToPlist(const CFObject* object)
+Corvane::PlistOwner PropertyListConverter::ToPlist(const CFObject* object)
 {
     return ToPlist(object, 0);
 }
@@ -163,10 +163,10 @@ CFRef PropertyListConverter::DictionaryToCF(plist_t node, int depth)
     return CFRef(new CFDictionaryObject(std::move(entries)));
 }
 
-PlistNode PropertyListConverter::ToPlist(const CFObject* object, int depth)
+Corvane::PlistOwner PropertyListConverter::ToPlist(const CFObject* object, int depth)
 {
     if (object == nullptr || depth > kMaxDepth)
-        return PlistNode();
+        return Corvane::PlistOwner();
     switch (object->Kind()) {
     case CFKind::Array:
         return ArrayToPlist(object, depth);
@@ -177,25 +177,25 @@ PlistNode PropertyListConverter::ToPlist(const CFObject* object, int depth)
     }
 }
 
-PlistNode PropertyListConverter::ArrayToPlist(const CFObject* object, int depth)
+Corvane::PlistOwner PropertyListConverter::ArrayToPlist(const CFObject* object, int depth)
 {
-    PlistNode array(plist_new_array());
+    Corvane::PlistOwner array(plist_new_array());
     for (const auto& value : CFObject::As<CFArrayObject>(object)->Values()) {
-        PlistNode item = ToPlist(value.Get(), depth + 1);
+        Corvane::PlistOwner item = ToPlist(value.Get(), depth + 1);
         if (!item)
-            return PlistNode();
+            return Corvane::PlistOwner();
         plist_array_append_item(array.get(), item.release());
     }
     return array;
 }
 
-PlistNode PropertyListConverter::DictionaryToPlist(const CFObject* object, int depth)
+Corvane::PlistOwner PropertyListConverter::DictionaryToPlist(const CFObject* object, int depth)
 {
-    PlistNode dictionary(plist_new_dict());
+    Corvane::PlistOwner dictionary(plist_new_dict());
     for (const auto& [key, value] : CFObject::As<CFDictionaryObject>(object)->Entries()) {
-        PlistNode item = ToPlist(value.Get(), depth + 1);
+        Corvane::PlistOwner item = ToPlist(value.Get(), depth + 1);
         if (!item)
-            return PlistNode();
+            return Corvane::PlistOwner();
         plist_dict_set_item(dictionary.get(), static_cast<const CFStringObject*>(key.Get())->Utf8().c_str(),
                             item.release());
     }

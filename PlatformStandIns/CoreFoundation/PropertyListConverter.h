@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Corvane/Common/PlistOwner.h"
 #include "PlatformStandIns/CoreFoundation/CFRef.h"
-#include "PlatformStandIns/PlistNode.h"
 
 namespace StandIn {
 
@@ -13,7 +13,7 @@ public:
     // is nested deeper than kMaxDepth.
     static CFRef ToCF(plist_t node);
     // A new tree for the object, or empty when it is not a property-list object.
-    static PlistNode ToPlist(const CFObject* object);
+    static Corvane::PlistOwner ToPlist(const CFObject* object);
 
     static constexpr int kMaxDepth = 512;
 
@@ -21,9 +21,9 @@ private:
     static CFRef ToCF(plist_t node, int depth);
     static CFRef ArrayToCF(plist_t node, int depth);
     static CFRef DictionaryToCF(plist_t node, int depth);
-    static PlistNode ToPlist(const CFObject* object, int depth);
-    static PlistNode ArrayToPlist(const CFObject* object, int depth);
-    static PlistNode DictionaryToPlist(const CFObject* object, int depth);
+    static Corvane::PlistOwner ToPlist(const CFObject* object, int depth);
+    static Corvane::PlistOwner ArrayToPlist(const CFObject* object, int depth);
+    static Corvane::PlistOwner DictionaryToPlist(const CFObject* object, int depth);
 };
 
 }  // namespace StandIn

@@ -11,7 +11,7 @@
 
 using StandIn::CFDataObject;
 using StandIn::CFObject;
-using StandIn::PlistNode;
+using Corvane::PlistOwner;
 using StandIn::PropertyListConverter;
 
 // The error out-parameter is always set to null: the stand-in makes no error objects, and a null
@@ -29,7 +29,7 @@ STANDIN_EXPORT CFPropertyListRef CFPropertyListCreateWithData(CFAllocatorRef, CF
     const auto length = static_cast<uint32_t>(object->Bytes().size());
     plist_t raw = nullptr;
     plist_from_memory(bytes, length, &raw);
-    const PlistNode tree(raw);
+    const Corvane::PlistOwner tree(raw);
     StandIn::CFRef result = PropertyListConverter::ToCF(tree.get());
     if (result && format != nullptr)
         *format = plist_is_binary(bytes, length) ? kCFPropertyListBinaryFormat_v1_0 : kCFPropertyListXMLFormat_v1_0;
@@ -38,7 +38,7 @@ STANDIN_EXPORT CFPropertyListRef CFPropertyListCreateWithData(CFAllocatorRef, CF
 
 STANDIN_EXPORT CFDataRef CFPropertyListCreateXMLData(CFAllocatorRef, CFPropertyListRef propertyList)
 {
-    const PlistNode tree = PropertyListConverter::ToPlist(static_cast<const CFObject*>(propertyList));
+    const Corvane::PlistOwner tree = PropertyListConverter::ToPlist(static_cast<const CFObject*>(propertyList));
     if (!tree)
         return nullptr;
     const std::string xml = StandIn::PlistToXml(tree.get());

@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
+#include "Corvane/Common/Platform/ProcessorFault.h"
 #include "PlatformStandIns/MobileDevice/ExportSupport.h"
 #include "PlatformStandIns/MobileDevice/MobileDeviceApi.h"
-#include "PlatformStandIns/StandInProcessorFault.h"
 
 using namespace StandIn;
 namespace Codes = StandIn::MobileDeviceCodes;
@@ -90,7 +90,7 @@ STANDIN_EXPORT uint32_t AFCFileInfoOpen(AFCConnectionRef connection, const char*
 }
 
 // 0 with the next pair; 0 with a null key and value after the last. A "Results" entry for this
-// call is the code of a processor fault, raised here as StandInProcessorFault.
+// call is the code of a processor fault, raised here as Corvane::ProcessorFault.
 STANDIN_EXPORT uint32_t AFCKeyValueRead(AFCKeyValueRef info, char** key, char** value)
 {
     AfcFileInfo* pairs = Library().fileInfos.Find(info);
@@ -100,7 +100,7 @@ STANDIN_EXPORT uint32_t AFCKeyValueRead(AFCKeyValueRef info, char** key, char** 
     if (device.IsGone())
         return Codes::kDeviceGone;
     if (const auto fault = device.ResultFor(__func__))
-        throw StandInProcessorFault(*fault);
+        throw Corvane::ProcessorFault(*fault);
     if (!pairs->Next(key, value)) {
         *key = nullptr;
         *value = nullptr;

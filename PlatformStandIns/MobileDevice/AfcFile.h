@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Corvane/Common/UniqueFd.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -15,7 +17,6 @@ public:
     static std::unique_ptr<AfcFile> Open(const AfcConnection& connection, const std::filesystem::path& local);
     AfcFile(const AfcFile&) = delete;
     AfcFile& operator=(const AfcFile&) = delete;
-    ~AfcFile();
 
     const AfcConnection& Owner() const { return owner; }
     // Reads up to count bytes at the current offset; count becomes the number read, 0 at the end.
@@ -23,10 +24,10 @@ public:
     bool Read(void* buffer, uint64_t& count);
 
 private:
-    AfcFile(const AfcConnection& connection, int openDescriptor);
+    AfcFile(const AfcConnection& connection, Corvane::UniqueFd openDescriptor);
 
     const AfcConnection& owner;
-    int descriptor;
+    Corvane::UniqueFd descriptor;
 };
 
 }  // namespace StandIn

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "Corvane/Common/PlistOwner.h"
 #include "PlatformStandIns/CoreFoundation/CoreFoundationApi.h"
-#include "PlatformStandIns/PlistNode.h"
 
 namespace StandIn {
 

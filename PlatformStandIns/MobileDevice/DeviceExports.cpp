@@ -83,7 +83,7 @@ STANDIN_EXPORT CFTypeRef AMDeviceCopyValue(AMDeviceRef device, CFStringRef domai
 {
     CFTypeRef value = nullptr;
     CallOn(FindDevice(device), __func__, [&](SimulatedDevice& found) {
-        const PlistNode node = found.CopyValue(CFBridge::Text(domain), CFBridge::Text(key));
+        const Corvane::PlistOwner node = found.CopyValue(CFBridge::Text(domain), CFBridge::Text(key));
         value = node ? CFBridge::MakeValue(node.get()) : nullptr;
         return Codes::kSuccess;
     });

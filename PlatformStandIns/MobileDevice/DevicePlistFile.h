@@ -5,7 +5,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "PlatformStandIns/PlistNode.h"
+#include "Corvane/Common/PlistOwner.h"
 
 namespace StandIn {
 
@@ -32,7 +32,7 @@ private:
 
     std::filesystem::path path;
     Stamp stamp;
-    PlistNode root;
+    Corvane::PlistOwner root;
 };
 
 }  // namespace StandIn

@@ -50,6 +50,15 @@ public:
         return nullptr;
     }
 
+    // Visits every object under the table's lock: the visit must not use the table.
+    template <class Visit>
+    void ForEach(Visit visit)
+    {
+        const std::lock_guard guard(lock);
+        for (auto& [handle, object] : objects)
+            visit(*object);
+    }
+
 private:
     mutable std::mutex lock;
     std::unordered_map<const void*, std::unique_ptr<T>> objects;

@@ -48,6 +48,13 @@ STANDIN_EXPORT uint32_t AMDeviceNotificationSubscribe(AMDeviceNotificationCallba
                                                       uint32_t unused2, void* context,
                                                       AMDNotificationRef* subscription);
 STANDIN_EXPORT uint32_t AMDeviceNotificationUnsubscribe(AMDNotificationRef subscription);
+// Not one of Apple's: makes every subscription look at the devices folder at once and returns
+// once each has looked and its callbacks have returned, so a test learns that a change was seen
+// (or that nothing happened) without waiting for the next regular look. 0; non-zero when called
+// from a notification callback, which would wait for itself. The subscriptions stay as they are
+// while it runs, so a callback must not subscribe or unsubscribe meanwhile: that would wait for
+// the look, which waits for the callback.
+STANDIN_EXPORT uint32_t StandInLookAtDevicesNow();
 
 // The device, its pairing and its lockdown session.
 STANDIN_EXPORT int32_t AMDeviceGetInterfaceType(AMDeviceRef device);

@@ -48,6 +48,14 @@ STANDIN_EXPORT uint32_t AMDeviceNotificationUnsubscribe(AMDNotificationRef subsc
     return Library().subscriptions.Remove(subscription) != nullptr ? Codes::kSuccess : Codes::kInvalidArgument;
 }
 
+STANDIN_EXPORT uint32_t StandInLookAtDevicesNow()
+{
+    if (NotificationSubscription::IsSubscriptionThread())
+        return Codes::kInvalidArgument;
+    Library().subscriptions.ForEach([](NotificationSubscription& watcher) { watcher.LookNow(); });
+    return Codes::kSuccess;
+}
+
 // The simulated device never posts a notification, so observing and listening only need to be
 // accepted.
 STANDIN_EXPORT uint32_t AMDObserveNotification(AMDServiceConnectionRef connection, CFStringRef name)

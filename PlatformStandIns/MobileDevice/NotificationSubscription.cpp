@@ -2,6 +2,12 @@
 
 namespace StandIn {
 
+namespace {
+
+thread_local bool t_subscriptionThread = false;
+
+}  // namespace
+
 NotificationSubscription::NotificationSubscription(std::filesystem::path devicesFolder, DeviceRegistry& deviceRegistry,
                                                    AMDeviceNotificationCallback notify, void* notifyContext)
     : folder(std::move(devicesFolder)), registry(deviceRegistry), callback(notify), context(notifyContext),
@@ -19,15 +25,35 @@ NotificationSubscription::~NotificationSubscription()
     thread.join();
 }
 
+bool NotificationSubscription::IsSubscriptionThread()
+{
+    return t_subscriptionThread;
+}
+
 void NotificationSubscription::Run()
 {
+    t_subscriptionThread = true;
     std::unique_lock guard(lock);
     while (!stopping) {
+        // A look asked for while this one runs may have missed the change it waits for: only
+        // the looks asked for before it began are done by it.
+        const std::uint64_t asked = looksAsked;
         guard.unlock();
         Poll();
         guard.lock();
-        wake.wait_for(guard, kPollInterval, [this] { return stopping; });
+        looksDone = asked;
+        looked.notify_all();
+        wake.wait_for(guard, kPollInterval, [this] { return stopping || looksAsked != looksDone; });
     }
+    looked.notify_all();
+}
+
+void NotificationSubscription::LookNow()
+{
+    std::unique_lock guard(lock);
+    const std::uint64_t ticket = ++looksAsked;
+    wake.notify_all();
+    looked.wait(guard, [&] { return stopping || looksDone >= ticket; });
 }
 
 std::map<std::string, SimulatedDevice*> NotificationSubscription::DevicesPresent()

@@ -153,14 +153,15 @@ uint32_t SimulatedDevice::RequireSession()
     return inSession ? Codes::kSuccess : Codes::kNoSession;
 }
 
-PlistNode SimulatedDevice::CopyValue(const std::optional<std::string>& domain, const std::optional<std::string>& key)
+Corvane::PlistOwner SimulatedDevice::CopyValue(const std::optional<std::string>& domain,
+                                               const std::optional<std::string>& key)
 {
     const std::lock_guard guard(lock);
     if (!connected)
-        return PlistNode();
+        return Corvane::PlistOwner();
     const plist_t values = DictionaryItem(Entry("Values"), domain.value_or(""));
     const plist_t value = key ? DictionaryItem(values, *key) : values;
-    return PlistNode(value != nullptr ? plist_copy(value) : nullptr);
+    return Corvane::PlistOwner(value != nullptr ? plist_copy(value) : nullptr);
 }
 
 }  // namespace StandIn

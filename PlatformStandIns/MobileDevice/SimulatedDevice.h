@@ -50,7 +50,7 @@ public:
 
     // A copy of the lockdown value (the whole domain when the key is absent), or empty when the
     // device has no such value or is not connected.
-    PlistNode CopyValue(const std::optional<std::string>& domain, const std::optional<std::string>& key);
+    Corvane::PlistOwner CopyValue(const std::optional<std::string>& domain, const std::optional<std::string>& key);
 
 private:
     plist_t Entry(std::string_view key);

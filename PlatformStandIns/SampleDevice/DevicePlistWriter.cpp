@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 namespace {
 
@@ -17,21 +17,21 @@ using TextValues = std::initializer_list<std::pair<const char*, const char*>>;
 using NumberValues = std::initializer_list<std::pair<const char*, std::int64_t>>;
 
 // Numbers only, flags included: the engine reads every non-text value as a number.
-PlistHandle MakeDomain(TextValues texts, NumberValues numbers)
+Corvane::PlistOwner MakeDomain(TextValues texts, NumberValues numbers)
 {
-    PlistHandle domain(plist_new_dict());
+    Corvane::PlistOwner domain(plist_new_dict());
     for (const auto& [key, text] : texts) {
         SetString(domain.get(), key, text);
     }
     for (const auto& [key, number] : numbers) {
-        SetItem(domain.get(), key, PlistHandle(plist_new_uint(static_cast<std::uint64_t>(number))));
+        SetItem(domain.get(), key, Corvane::PlistOwner(plist_new_uint(static_cast<std::uint64_t>(number))));
     }
     return domain;
 }
 
-PlistHandle MakeValues()
+Corvane::PlistOwner MakeValues()
 {
-    PlistHandle values(plist_new_dict());
+    Corvane::PlistOwner values(plist_new_dict());
     SetItem(values.get(), "",
             MakeDomain({{"DeviceName", SampleDevice::kDeviceName},
                         {"DeviceClass", "zUdodu"},
@@ -65,15 +65,15 @@ PlistHandle MakeValues()
 
 void WriteSampleDevicePlist(const std::filesystem::path& path)
 {
-    PlistHandle device(plist_new_dict());
+    Corvane::PlistOwner device(plist_new_dict());
     SetString(device.get(), DeviceFolderLayout::kUdidKey, SampleDevice::kUdid);
-    SetItem(device.get(), DeviceFolderLayout::kInterfaceTypeKey, PlistHandle(plist_new_uint(1)));
-    SetItem(device.get(), DeviceFolderLayout::kPairedKey, PlistHandle(plist_new_bool(1)));
+    SetItem(device.get(), DeviceFolderLayout::kInterfaceTypeKey, Corvane::PlistOwner(plist_new_uint(1)));
+    SetItem(device.get(), DeviceFolderLayout::kPairedKey, Corvane::PlistOwner(plist_new_bool(1)));
     SetItem(device.get(), DeviceFolderLayout::kValuesKey, MakeValues());
-    SetItem(device.get(), DeviceFolderLayout::kResultsKey, PlistHandle(plist_new_dict()));
+    SetItem(device.get(), DeviceFolderLayout::kResultsKey, Corvane::PlistOwner(plist_new_dict()));
     if (!WritePlistXml(path, device.get())) {
         throw std::runtime_error("cannot write " + path.string());
     }
 }
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

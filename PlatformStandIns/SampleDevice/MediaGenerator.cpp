@@ -9,7 +9,7 @@
 
 extern char** environ;
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 namespace {
 
@@ -96,4 +96,4 @@ void MediaGenerator::RunFfmpeg(std::vector<std::string> arguments, const std::fi
     }
 }
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 class MediaGenerator {
 public:
@@ -27,4 +27,4 @@ private:
     static void RunFfmpeg(std::vector<std::string> arguments, const std::filesystem::path& target);
 };
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 namespace {
 
@@ -120,4 +120,4 @@ void WritePhotoLibrary(const std::filesystem::path& path, std::span<const Sample
     transaction.commit();
 }
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

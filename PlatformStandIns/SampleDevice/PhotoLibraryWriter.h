@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <span>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 // The assets' files must already lie below mediaRoot: their sizes go into the library.
 // Throws on any SQLite or file-system failure.
 void WritePhotoLibrary(const std::filesystem::path& path, std::span<const SampleAsset> assets,
                        const std::filesystem::path& mediaRoot);
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

@@ -1,6 +1,6 @@
 #include "PlatformStandIns/SampleDevice/SampleAssets.h"
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 namespace {
 
@@ -30,4 +30,4 @@ std::span<const SampleAsset> SampleAssets()
     return kAssets;
 }
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

@@ -3,7 +3,7 @@
 // library rows that describe them. Adding an asset is adding a row.
 #include <span>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 enum class AssetKind { Photo = 0, Video = 1 };  // the library's ZKIND
 enum class AssetFormat { Jpeg, Png, QuickTime };
@@ -33,4 +33,4 @@ struct SampleAsset {
 
 std::span<const SampleAsset> SampleAssets();
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 namespace {
 
@@ -107,4 +107,4 @@ void SampleDeviceMaker::Make(const fs::path& deviceDir)
     MakeExtraFiles(deviceDir, FileTime(LastLibraryChange()));
 }
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

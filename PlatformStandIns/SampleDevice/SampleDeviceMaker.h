@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 namespace SampleDevice {
 inline constexpr const char* kUdid = "8f3a52c1d07e4b96a1c3e5f70b2d4f6a8c0e1b3d";
@@ -30,4 +30,4 @@ public:
     static std::filesystem::file_time_type FileTime(double libraryDate);
 };
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

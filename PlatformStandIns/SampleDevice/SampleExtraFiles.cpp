@@ -1,6 +1,6 @@
 #include "PlatformStandIns/SampleDevice/SampleExtraFiles.h"
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 namespace {
 
@@ -62,4 +62,4 @@ std::uint8_t SampleFrameIdByte(std::size_t index, std::size_t byte)
     return static_cast<std::uint8_t>(index * 16 + byte);
 }
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 struct SampleExtraMedia {
     const char* path;  // below the device folder: "Media/..." on the device, "Domains/..." backup only
@@ -37,4 +37,4 @@ std::span<const char* const> SampleThumbnailCacheFrames();
 // The 16 identifier bytes the cache keeps after its frame number `index` (from 0).
 std::uint8_t SampleFrameIdByte(std::size_t index, std::size_t byte);
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 namespace {
 
@@ -56,4 +56,4 @@ void ThumbnailCacheWriter::Write(const fs::path& deviceDir)
     }
 }
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

@@ -3,7 +3,7 @@
 // 16-bit frame, 16 identifier bytes and 12 bytes of bookkeeping, one after the other.
 #include <filesystem>
 
-namespace Corvane::StandIns {
+namespace StandIn {
 
 class ThumbnailCacheWriter {
 public:
@@ -12,4 +12,4 @@ public:
     static void Write(const std::filesystem::path& deviceDir);
 };
 
-} // namespace Corvane::StandIns
+} // namespace StandIn

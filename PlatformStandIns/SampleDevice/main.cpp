@@ -11,7 +11,7 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        Corvane::StandIns::SampleDeviceMaker::Make(argv[1]);
+        StandIn::SampleDeviceMaker::Make(argv[1]);
     } catch (const std::exception& error) {
         std::cerr << "make-sample-device: " << error.what() << "\n";
         return 1;

@@ -62,8 +62,8 @@ TEST(BackupRoundTrip, ReaderFindsEveryFileTheWriterStoredInBothLayouts)
         TempFolder device;
         TempFolder backupRoot;
         WriteDevice(device.Path());
-        StandIns::BackupWriter writer;
-        const StandIns::BackupWriteResult written =
+        StandIn::BackupWriter writer;
+        const StandIn::BackupWriteResult written =
             writer.Write({device.Path(), backupRoot.Path(), WideToUtf8(productVersion)});
         ASSERT_TRUE(written.Ok()) << written.message;
 

@@ -217,3 +217,19 @@ TEST(MbdbRead, FileCutInsideARecord)
         }
     }
 }
+
+// A record with neither domain nor path names no file and is not kept; so a zero-filled file, all
+// such records, costs no memory beyond its bytes.
+TEST(MbdbRead, RecordsWithNeitherDomainNorPathAreDropped)
+{
+    MbdbBytes bytes;
+    bytes.Header().Record("", "").Record("HomeDomain", "").Record("", "Library/x").Record("", "");
+    const auto entries = Parse(bytes);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].domain, "HomeDomain");
+    EXPECT_EQ(entries[1].relativePath, "Library/x");
+
+    MbdbBytes zeros;
+    zeros.Header().Raw(std::string(10'000'000, '\0'));
+    EXPECT_TRUE(Parse(zeros).empty());
+}

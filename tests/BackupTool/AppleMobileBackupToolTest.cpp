@@ -29,7 +29,7 @@ using Corvane::AMB_MODE_RESTORE;
 using Corvane::AppleMobileBackup;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-namespace StandIns = Corvane::StandIns;
+namespace StandIn = StandIn;
 
 namespace {
 
@@ -146,7 +146,7 @@ protected:
 
     // A device with ten photos of equal size, so the backup's progress rises in steps; `backup`
     // holds the tool's knobs.
-    void AddDevice(const std::string& productVersion, StandIns::PlistHandle backup = {})
+    void AddDevice(const std::string& productVersion, Corvane::PlistOwner backup = {})
     {
         const auto device = supportDir_ / "Devices" / "device";
         const auto photos = device / "Media" / "DCIM" / "100APPLE";
@@ -154,28 +154,28 @@ protected:
         for (int i = 1; i <= 10; ++i) {
             std::ofstream(photos / ("IMG_000" + std::to_string(i) + ".JPG")) << std::string(4096, static_cast<char>('a' + i));
         }
-        StandIns::PlistHandle general(plist_new_dict());
-        StandIns::SetString(general.get(), "ProductVersion", productVersion);
-        StandIns::SetString(general.get(), "DeviceName", "Test Device");
-        StandIns::PlistHandle values(plist_new_dict());
-        StandIns::SetItem(values.get(), "", std::move(general));
-        StandIns::PlistHandle root(plist_new_dict());
-        StandIns::SetString(root.get(), "UDID", kUdid);
-        StandIns::SetItem(root.get(), "Values", std::move(values));
+        Corvane::PlistOwner general(plist_new_dict());
+        StandIn::SetString(general.get(), "ProductVersion", productVersion);
+        StandIn::SetString(general.get(), "DeviceName", "Test Device");
+        Corvane::PlistOwner values(plist_new_dict());
+        StandIn::SetItem(values.get(), "", std::move(general));
+        Corvane::PlistOwner root(plist_new_dict());
+        StandIn::SetString(root.get(), "UDID", kUdid);
+        StandIn::SetItem(root.get(), "Values", std::move(values));
         if (backup) {
-            StandIns::SetItem(root.get(), "Backup", std::move(backup));
+            StandIn::SetItem(root.get(), "Backup", std::move(backup));
         }
-        ASSERT_TRUE(StandIns::WritePlistXml(device / "device.plist", root.get()));
+        ASSERT_TRUE(StandIn::WritePlistXml(device / "device.plist", root.get()));
     }
 
-    static StandIns::PlistHandle Knob(const char* key, StandIns::PlistHandle value,
-                                      StandIns::PlistHandle knobs = StandIns::PlistHandle(plist_new_dict()))
+    static Corvane::PlistOwner Knob(const char* key, Corvane::PlistOwner value,
+                                      Corvane::PlistOwner knobs = Corvane::PlistOwner(plist_new_dict()))
     {
-        StandIns::SetItem(knobs.get(), key, std::move(value));
+        StandIn::SetItem(knobs.get(), key, std::move(value));
         return knobs;
     }
-    static StandIns::PlistHandle Number(std::uint64_t value) { return StandIns::PlistHandle(plist_new_uint(value)); }
-    static StandIns::PlistHandle True() { return StandIns::PlistHandle(plist_new_bool(1)); }
+    static Corvane::PlistOwner Number(std::uint64_t value) { return Corvane::PlistOwner(plist_new_uint(value)); }
+    static Corvane::PlistOwner True() { return Corvane::PlistOwner(plist_new_bool(1)); }
 
     bool Start(const fs::path& root, std::int32_t mode = AMB_MODE_BACKUP, const std::string& udid = kUdid)
     {
@@ -267,10 +267,10 @@ TEST_F(BackupToolTest, TheSampleDeviceOfASimulatedInstallationIsBackedUp)
     Corvane::AppleInstallInfo::mobileDeviceSupportDir =
         Corvane::Utf8ToWide(install.InstallDir(SimInstall::kMobileDeviceKey));
 
-    ASSERT_TRUE(Start(backupRoot_, AMB_MODE_BACKUP, StandIns::SampleDevice::kUdid));
+    ASSERT_TRUE(Start(backupRoot_, AMB_MODE_BACKUP, StandIn::SampleDevice::kUdid));
     ExpectOneCompletion(EventCallback::OPERATION_SUCCEEDED);
     ExpectRisingTo100();
-    EXPECT_TRUE(fs::is_regular_file(backupRoot_ / StandIns::SampleDevice::kUdid / "Manifest.db"));
+    EXPECT_TRUE(fs::is_regular_file(backupRoot_ / StandIn::SampleDevice::kUdid / "Manifest.db"));
 }
 
 TEST_F(BackupToolTest, AMissingToolIsLoggedAndNothingStarts)
@@ -318,7 +318,7 @@ TEST_F(BackupToolTest, TheToolIsAlsoFoundBelowProgramFilesX86)
 TEST_F(BackupToolTest, TheToolsErrorCodeIsShownAndTheBackupFails)
 {
     InstallTool(supportDir_);
-    AddDevice("14.4", Knob("ErrorCode", StandIns::PlistHandle(plist_new_string("The device is locked"))));
+    AddDevice("14.4", Knob("ErrorCode", Corvane::PlistOwner(plist_new_string("The device is locked"))));
     ASSERT_TRUE(Start(backupRoot_));
     ExpectOneCompletion(EventCallback::OPERATION_FAILED);
     EXPECT_EQ(recorder_.Messages(), std::vector<std::string>{"The device is locked"});

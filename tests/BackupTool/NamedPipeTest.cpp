@@ -1,5 +1,5 @@
-#include "PlatformStandIns/NamedPipe/NamedPipe.h"
-#include "PlatformStandIns/NamedPipe/PipeFolder.h"
+#include "Corvane/Common/Platform/NamedPipe.h"
+#include "Corvane/Common/Platform/PipeFolder.h"
 #include "tests/BackupTool/ScopedEnv.h"
 #include "tests/Common/TestFiles.h"
 

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -54,7 +56,16 @@ TEST_F(SqliteAccess, UnreadableFilesGiveNoDatabase)
 {
     const fs::path garbage = folder.Path() / "garbage.sqlite";
     std::ofstream(garbage) << std::string(4096, 'G');
-    for (const auto& path : {folder.Path() / "missing.sqlite", garbage, folder.Path()}) {
+    // A FIFO would block the open until a writer comes; links are not followed, not even to a
+    // sound database.
+    const fs::path fifo = folder.Path() / "fifo.sqlite";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path linkToFifo = folder.Path() / "link-to-fifo.sqlite";
+    const fs::path linkToDatabase = folder.Path() / "link-to-database.sqlite";
+    fs::create_symlink(fifo, linkToFifo);
+    fs::create_symlink(dbPath, linkToDatabase);
+    for (const auto& path :
+         {folder.Path() / "missing.sqlite", garbage, folder.Path(), fifo, linkToFifo, linkToDatabase}) {
         std::unique_ptr<SQLite::Database> db;
         EXPECT_FALSE(OpenDatabaseInMemory(db, WidePath(path))) << path;
         EXPECT_EQ(db, nullptr) << path;

@@ -1,7 +1,9 @@
 #include "Corvane/Device/Apple/AFCFileSystem.h"
 
 #include "Corvane/Common/EngineLog.h"
-#include "PlatformStandIns/StandInProcessorFault.h"
+#include "Corvane/Common/Platform/ProcessorFault.h"
+#include "Corvane/Device/Apple/iTunesIntf/AppleApi.h"
+#include "Corvane/Device/Apple/iTunesIntf/iTunesUtils.h"
 #include "tests/Common/TestFiles.h"
 #include "tests/Device/DeviceHandle.h"
 #include "tests/Device/FakeAppleValues.h"
@@ -56,7 +58,7 @@ protected:
         library.emplace(script);
         device = MakeDevice(values.Device());
         EXPECT_TRUE(device->Attach(nullptr));
-        return device->afc;
+        return device->GetFileSystem();
     }
     const Fake::DeviceLibrary& Library() const { return *library; }
     fs::path Media(const std::string& relative) const { return script.media / relative; }
@@ -108,7 +110,7 @@ TEST_F(ListingTest, FiltersKeepFilesOrFoldersWithFolderLinks)
     std::vector<DEVICE_FILE_INFO> files;
     std::vector<DEVICE_FILE_INFO> dirs;
     ASSERT_TRUE(Afc().GetItemsOfDir("/DCIM/", LIST_FILES_ONLY, files));
-    ASSERT_TRUE(device->afc.GetItemsOfDir("/DCIM/", LIST_DIRS_ONLY, dirs));
+    ASSERT_TRUE(device->GetFileSystem().GetItemsOfDir("/DCIM/", LIST_DIRS_ONLY, dirs));
     EXPECT_EQ(PathsOf(files), (std::vector<std::string>{"/DCIM/a.jpg"}));
     EXPECT_EQ(PathsOf(dirs), (std::vector<std::string>{"/DCIM/100APPLE", "/DCIM/toDir"}));
 }
@@ -188,6 +190,33 @@ TEST_F(AFCTest, UnreadableInformationStillNamesTheRecord)
     EXPECT_EQ(info.name, "gone.jpg");
 }
 
+TEST_F(AFCTest, DictionaryReadSaysWhetherItReachedTheEnd)
+{
+    script.info["/x"] = {{"st_size", "42"}, {"st_mtime", "7"}};
+    for (const bool libraryFails : {false, true}) {
+        if (libraryFails)
+            script.keyValueEndError = static_cast<AppleCode>(0xE8000001u);
+        library.emplace(script);
+        AFCKeyValueRef handle = nullptr;
+        ASSERT_EQ(AppleApi.AFCFileInfoOpen(nullptr, "/x", &handle), 0);
+        AFCInfoMap map;
+        EXPECT_EQ(AMDReadDictionary(handle, map), !libraryFails);
+        EXPECT_EQ(FindAFCInfoValue(map, "st_mtime"), "7");  // what was read before a failure stays
+        EXPECT_EQ(Library().OpenHandles(), 0);
+    }
+}
+
+TEST_F(AFCTest, InformationCutShortStillGivesWhatWasRead)
+{
+    script.info["/x"] = {{"st_size", "42"}};
+    script.keyValueEndError = static_cast<AppleCode>(0xE8000001u);
+    DEVICE_FILE_INFO info;
+    ASSERT_TRUE(Afc().GetFileInfo("/x", info));
+    EXPECT_EQ(info.size, 42u);
+    EXPECT_EQ(info.type, DFT_UNKNOWN);
+    EXPECT_EQ(Library().OpenHandles(), 0);
+}
+
 struct FaultCase {
     std::uint32_t code;
     const char* text;
@@ -208,7 +237,7 @@ TEST_P(FaultTest, IsLoggedByKindAndPassedOnWithTheHandleClosed)
     script.keyValueFault = GetParam().code;
 
     DEVICE_FILE_INFO info;
-    EXPECT_THROW(Afc().GetFileInfo("/a.jpg", info), StandInProcessorFault);
+    EXPECT_THROW(Afc().GetFileInfo("/a.jpg", info), ProcessorFault);
     Log::Close();
 
     EXPECT_EQ(Library().OpenHandles(), 0);
@@ -224,34 +253,36 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FaultTest,
                                            FaultCase{0xC00000FDu, "stack overflow"},
                                            FaultCase{0xC0000096u, "exception code = -1073741674"}));
 
-TEST_F(AFCTest, CopiesAFileOfExactlyOneChunkInTwoReads)
-{
-    WriteFile(Media("DCIM/big.mov"), 524288);
-    AFCFileSystem& afc = Afc();
-    const std::u16string local = Local("out/sub/big.mov");  // folders made on the way
+struct CopyCase {
+    const char* name;
+    std::size_t size;
+    std::size_t reads;  // chunks of 512 KiB, then the read that finds the end
+};
 
-    ASSERT_TRUE(afc.CopyToLocal(local, "/DCIM/big.mov"));
-    EXPECT_EQ(ReadFileBytes(fs::path(local)), ReadFileBytes(Media("DCIM/big.mov")));
-    EXPECT_EQ(Library().CountOf("AFCFileRefRead"), 2u);
+void PrintTo(const CopyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CopyTest : public AFCTest, public ::testing::WithParamInterface<CopyCase> {};
+
+TEST_P(CopyTest, CopiesTheWholeFileChunkByChunk)
+{
+    WriteFile(Media("DCIM/clip.mov"), GetParam().size);
+    AFCFileSystem& afc = Afc();
+    const std::u16string local = Local("out/sub/clip.mov");  // folders made on the way
+
+    ASSERT_TRUE(afc.CopyToLocal(local, "/DCIM/clip.mov"));
+    EXPECT_TRUE(fs::is_regular_file(fs::path(local)));
+    EXPECT_EQ(ReadFileBytes(fs::path(local)), ReadFileBytes(Media("DCIM/clip.mov")));
+    EXPECT_EQ(Library().CountOf("AFCFileRefRead"), GetParam().reads);
     EXPECT_EQ(Library().OpenHandles(), 0);
 }
 
-TEST_F(AFCTest, CopiesALargerFileWhole)
-{
-    WriteFile(Media("DCIM/big.mov"), 524288 * 2 + 17);
-    const std::u16string local = Local("big.mov");
-    ASSERT_TRUE(Afc().CopyToLocal(local, "/DCIM/big.mov"));
-    EXPECT_EQ(ReadFileBytes(fs::path(local)), ReadFileBytes(Media("DCIM/big.mov")));
-}
-
-TEST_F(AFCTest, EmptyFileGivesAnEmptyCopy)
-{
-    WriteFile(Media("empty.jpg"), 0);
-    const std::u16string local = Local("empty.jpg");
-    ASSERT_TRUE(Afc().CopyToLocal(local, "/empty.jpg"));
-    EXPECT_TRUE(fs::is_regular_file(fs::path(local)));
-    EXPECT_EQ(fs::file_size(fs::path(local)), 0u);
-}
+INSTANTIATE_TEST_SUITE_P(Sizes, CopyTest,
+                         ::testing::Values(CopyCase{"Empty", 0, 1}, CopyCase{"ExactlyOneChunk", 524288, 2},
+                                           CopyCase{"SeveralChunks", 524288 * 2 + 17, 4}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(AFCTest, VanishedDeviceFileLeavesNoLocalFile)
 {

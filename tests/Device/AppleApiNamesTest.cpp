@@ -2,18 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 
 namespace Corvane {
 namespace {
 
-void StoreTag(std::span<const AppleApiName> names)
+// Has each name store a fake address of its own; the address each name stored, by name.
+std::map<std::string, std::uintptr_t> StoreTags(std::span<const AppleApiName> names)
 {
-    // Each store must land in its own member: a distinct fake address per name.
+    std::map<std::string, std::uintptr_t> tags;
     std::uintptr_t tag = 1;
-    for (const AppleApiName& entry : names)
-        entry.store(reinterpret_cast<AppleProc>(tag++));
+    for (const AppleApiName& entry : names) {
+        entry.store(reinterpret_cast<AppleProc>(tag));
+        tags[entry.name] = tag++;
+    }
+    return tags;
+}
+
+std::uintptr_t Address(auto member)
+{
+    return reinterpret_cast<std::uintptr_t>(member);
 }
 
 TEST(AppleApiNames, ListsHoldTheBoundNamesOnceEachInLookupOrder)
@@ -38,17 +49,20 @@ TEST(AppleApiNames, ListsHoldTheBoundNamesOnceEachInLookupOrder)
 
 TEST(AppleApiNames, EachNameStoresIntoTheMemberOfThatName)
 {
-    StoreTag(MobileDeviceApiNames());
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(AppleApi.AFCFileRefOpen), 1u);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(AppleApi.AMDeviceConnect), 67u);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(AppleApi.AFCDeviceInfoOpen), 76u);
+    const auto device = StoreTags(MobileDeviceApiNames());
+    EXPECT_EQ(Address(AppleApi.AFCFileRefOpen), device.at("AFCFileRefOpen"));
+    EXPECT_EQ(Address(AppleApi.AMDeviceConnect), device.at("AMDeviceConnect"));
+    EXPECT_EQ(Address(AppleApi.AFCKeyValueRead), device.at("AFCKeyValueRead"));
+    EXPECT_EQ(Address(AppleApi.AFCDeviceInfoOpen), device.at("AFCDeviceInfoOpen"));
 
-    StoreTag(CoreFoundationApiNames());
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(AppleApi.CFStringMakeConstantString), 15u);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(AppleApi.CFBooleanGetTypeID), 35u);
+    const auto coreFoundation = StoreTags(CoreFoundationApiNames());
+    EXPECT_EQ(Address(AppleApi.CFStringMakeConstantString), coreFoundation.at("__CFStringMakeConstantString"));
+    EXPECT_EQ(Address(AppleApi.CFPropertyListCreateWithData), coreFoundation.at("CFPropertyListCreateWithData"));
+    EXPECT_EQ(Address(AppleApi.CFBooleanGetTypeID), coreFoundation.at("CFBooleanGetTypeID"));
 
-    StoreTag(AirTrafficHostApiNames());
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(AppleApi.ATHostConnectionCreateWithLibrary), 20u);
+    const auto airTraffic = StoreTags(AirTrafficHostApiNames());
+    EXPECT_EQ(Address(AppleApi.ATHostConnectionSendMessage), airTraffic.at("ATHostConnectionSendMessage"));
+    EXPECT_EQ(Address(AppleApi.ATHostConnectionCreateWithLibrary), airTraffic.at("ATHostConnectionCreateWithLibrary"));
     AppleApi = AppleApiTable{};
 }
 

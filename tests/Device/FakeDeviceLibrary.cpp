@@ -1,6 +1,6 @@
 #include "tests/Device/FakeDeviceLibrary.h"
 
-#include "PlatformStandIns/StandInProcessorFault.h"
+#include "Corvane/Common/Platform/ProcessorFault.h"
 
 #include <algorithm>
 #include <cstring>
@@ -111,7 +111,7 @@ void InstallLifecycle()
     AppleApi.AMDeviceConnect = [](AMDeviceRef) { return Call("AMDeviceConnect"); };
     AppleApi.AMDeviceIsPaired = [](AMDeviceRef) {
         g_state->calls.push_back("AMDeviceIsPaired");
-        return std::int32_t{g_state->script.paired};
+        return std::uint32_t{g_state->script.paired};
     };
     AppleApi.AMDevicePair = [](AMDeviceRef) { return Call("AMDevicePair"); };
     AppleApi.AMDeviceValidatePairing = [](AMDeviceRef) { return Call("AMDeviceValidatePairing"); };
@@ -173,11 +173,11 @@ void InstallFileService()
     };
     AppleApi.AFCKeyValueRead = [](AFCKeyValueRef info, char** key, char** value) {
         if (g_state->script.keyValueFault)
-            throw StandInProcessorFault(*g_state->script.keyValueFault);
+            throw Corvane::ProcessorFault(*g_state->script.keyValueFault);
         auto* handle = reinterpret_cast<KeyValues*>(info);
         if (handle->next == handle->pairs.size()) {
             *key = *value = nullptr;
-            return AppleCode{0};
+            return g_state->script.keyValueEndError.value_or(AppleCode{0});
         }
         auto& pair = handle->pairs[handle->next++];
         *key = pair.first.data();

@@ -35,6 +35,8 @@ struct DeviceScript {
     std::optional<std::uint64_t> failReadsAfter;
     // AFCKeyValueRead raises a processor fault with this code.
     std::optional<std::uint32_t> keyValueFault;
+    // AFCKeyValueRead answers this code once the pairs are delivered, instead of their end.
+    std::optional<AppleCode> keyValueEndError;
 };
 
 class DeviceLibrary {

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 void WriteIdentity(const fs::path& path, const PluggedSampleDevice::Identity& identity)
 {
-    const StandIns::PlistHandle device = StandIns::ReadPlistFile(path);
+    const Corvane::PlistOwner device = StandIn::ReadPlistFile(path);
     ASSERT_TRUE(device);
     const plist_t root = device.get();
     plist_dict_set_item(root, "UDID", plist_new_string(identity.udid.c_str()));
@@ -33,7 +33,7 @@ void WriteIdentity(const fs::path& path, const PluggedSampleDevice::Identity& id
         plist_dict_set_item(plist_dict_get_item(root, "Results"), ("AMDeviceStartService:" + identity.refusedService).c_str(),
                             plist_new_uint(0xE800001Au));
     }
-    ASSERT_TRUE(StandIns::WritePlistXml(path, root));
+    ASSERT_TRUE(StandIn::WritePlistXml(path, root));
 }
 
 } // namespace

@@ -49,19 +49,19 @@ TEST_F(SimulatedDeviceTest, AttachesCopiesItsMediaAndOpensItsBackup)
     EXPECT_EQ(device->info.QueryInfo("Device UUID"), Utf8ToWide(udid));
 
     std::vector<DEVICE_FILE_INFO> media;
-    ASSERT_TRUE(device->afc.CollectMediaFiles("/DCIM/", media));
+    ASSERT_TRUE(device->GetFileSystem().CollectMediaFiles("/DCIM/", media));
     ASSERT_FALSE(media.empty());
     for (const DEVICE_FILE_INFO& file : media) {
         EXPECT_TRUE(IsMediaExt(GetFileExtA(file.path))) << file.path;
         const fs::path copy = plugged.Install().Scratch() / "copies" / file.name;
-        ASSERT_TRUE(device->afc.CopyToLocal(WidePath(copy), file.path)) << file.path;
+        ASSERT_TRUE(device->GetFileSystem().CopyToLocal(WidePath(copy), file.path)) << file.path;
         EXPECT_EQ(ReadFileBytes(copy), ReadFileBytes(deviceDir / "Media" / file.path.substr(1))) << file.path;
         EXPECT_EQ(fs::file_size(copy), file.size) << file.path;
     }
 
     EXPECT_EQ(device->GetBackupManifest(), nullptr);
-    const StandIns::BackupWriteResult written =
-        StandIns::BackupWriter().Write({deviceDir, fs::path(GetBackupRootDir()), "14.4"});
+    const StandIn::BackupWriteResult written =
+        StandIn::BackupWriter().Write({deviceDir, fs::path(GetBackupRootDir()), "14.4"});
     ASSERT_TRUE(written.Ok()) << written.message;
     BackupManifest* manifest = device->GetBackupManifest();
     ASSERT_NE(manifest, nullptr);
@@ -80,7 +80,7 @@ TEST_F(SimulatedDeviceTest, RefusedFileServiceLeavesTheDeviceRefusedWithoutInfor
     EXPECT_EQ(device->GetState(), DS_REFUSED_1A);
     EXPECT_EQ(device->info.QueryInfo("SerialNumber"), u"");
     std::vector<DEVICE_FILE_INFO> items;
-    EXPECT_FALSE(device->afc.GetItemsOfDir("/DCIM/", LIST_ALL, items));
+    EXPECT_FALSE(device->GetFileSystem().GetItemsOfDir("/DCIM/", LIST_ALL, items));
 }
 
 } // namespace

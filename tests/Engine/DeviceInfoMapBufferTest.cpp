@@ -1,5 +1,6 @@
 #include "Corvane/Api/DeviceInfoMapBuffer.h"
 
+#include "Corvane/Operation/Scan/Records/DeviceInfoMapReader.h"
 #include "tests/Engine/BufferBytes.h"
 #include "tests/Engine/DeviceInfoMapDecoder.h"
 
@@ -45,6 +46,33 @@ TEST(DeviceInfoMapBuffer, DecodesToTheSameMap)
     ASSERT_NE(buffer, nullptr);
     const Testing::DecodedInfoMap decoded = Testing::DecodeInfoMap(buffer.get());
     EXPECT_EQ(decoded, Testing::DecodedInfoMap(map.begin(), map.end()));
+}
+
+// The program reads the buffer as untrusted bytes: anything but a whole map, each key once, and
+// nothing after it is refused.
+TEST(DeviceInfoMapBuffer, ReaderRefusesMalformedContent)
+{
+    const std::vector<std::uint8_t> entry{2, 0, 0, 0, 'k', 0, 2, 0, 0, 0, 0, 0};
+    const auto withCount = [&](std::uint8_t count, int entries, std::vector<std::uint8_t> tail = {}) {
+        std::vector<std::uint8_t> bytes{count, 0, 0, 0};
+        for (int i = 0; i < entries; ++i)
+            bytes.insert(bytes.end(), entry.begin(), entry.end());
+        bytes.insert(bytes.end(), tail.begin(), tail.end());
+        return bytes;
+    };
+    ASSERT_TRUE(ReadDeviceInfoMap(withCount(1, 1)).has_value());
+    std::vector<std::uint8_t> cutValue = withCount(1, 1);
+    cutValue.pop_back();
+    const std::vector<std::vector<std::uint8_t>> malformed{
+        {},                    // no count
+        {1, 0, 0},             // a cut count
+        withCount(2, 1),       // fewer entries than counted
+        withCount(2, 2),       // one key twice
+        withCount(1, 1, {0}),  // a byte after the last entry
+        cutValue,
+    };
+    for (std::size_t i = 0; i < malformed.size(); ++i)
+        EXPECT_FALSE(ReadDeviceInfoMap(malformed[i]).has_value()) << i;
 }
 
 } // namespace

@@ -23,18 +23,15 @@
 #include <fstream>
 #include <set>
 #include <sstream>
-#include <thread>
 
 namespace Corvane::Testing {
 namespace {
 
 namespace fs = std::filesystem;
-namespace Sample = StandIns::SampleDevice;
+namespace Sample = StandIn::SampleDevice;
 
 constexpr std::int32_t kDeviceReady = 5;
 constexpr std::int32_t kDeviceFailed = 1;
-// Longer than the simulated library's look at its devices folder (every 200 ms).
-constexpr std::chrono::milliseconds kSettle{1000};
 
 // The messages of the engine's log, without their time, label and level prefix.
 std::vector<std::string> LogMessages(const fs::path& log)
@@ -127,7 +124,7 @@ protected:
         if (stallAtPercent > 0) {
             StallBackupAt(staging / "device.plist", stallAtPercent);
         }
-        fs::rename(staging, install_.DevicesFolder() / folder);
+        MoveIntoDevices(staging, folder);
     }
 
     // A device that refuses every connection: its attach fails before any value is read.
@@ -140,23 +137,34 @@ protected:
             << "<key>UDID</key><string>" << udid << "</string>"
             << "<key>Results</key><dict><key>AMDeviceConnect</key><integer>3892314113</integer></dict>"
             << "</dict></plist>";
-        fs::rename(staging, install_.DevicesFolder() / folder);
+        MoveIntoDevices(staging, folder);
     }
 
     void Unplug(const std::string& folder)
     {
         fs::rename(install_.DevicesFolder() / folder, install_.Scratch() / (folder + "-unplugged"));
+        StepDeviceWatch();
     }
+
+    void MoveIntoDevices(const fs::path& staging, const std::string& folder)
+    {
+        fs::rename(staging, install_.DevicesFolder() / folder);
+        StepDeviceWatch();
+    }
+
+    // A library that watches the devices folder sees the change at once instead of at its next
+    // regular look; whether anything came of it, the tests' waits decide.
+    void StepDeviceWatch() { install_.LookAtDevicesNow(); }
 
     // Tells the stand-in backup tool to go silent at this percentage.
     static void StallBackupAt(const fs::path& devicePlist, int percent)
     {
-        const StandIns::PlistHandle description = StandIns::ReadPlistFile(devicePlist);
+        const Corvane::PlistOwner description = StandIn::ReadPlistFile(devicePlist);
         ASSERT_TRUE(description);
         plist_t backup = plist_new_dict();
         plist_dict_set_item(backup, "StallAtPercent", plist_new_uint(static_cast<std::uint64_t>(percent)));
         plist_dict_set_item(description.get(), "Backup", backup);
-        ASSERT_TRUE(StandIns::WritePlistXml(devicePlist, description.get()));
+        ASSERT_TRUE(StandIn::WritePlistXml(devicePlist, description.get()));
     }
 
     // Starts the engine listening and plugs in the sample device; its handle, or null.
@@ -338,7 +346,7 @@ TEST_F(EngineTest, ArrivalWithTheSameUuidReplacesTheListedDevice)
 
     // Unplugging the replaced device's folder names no listed device: nothing is announced.
     Unplug("first");
-    std::this_thread::sleep_for(kSettle);
+    ASSERT_TRUE(install_.LookAtDevicesNow());
     EXPECT_EQ(events_.DeviceEvents().size(), 3u);
 
     Unplug("second");
@@ -356,7 +364,7 @@ TEST_F(EngineTest, DevicesWhoseAttachFailedAreListedAndNeverReplaceEachOther)
     ASSERT_TRUE(events_.WaitForDeviceEvents(1));
     PlugRefusingDevice("two", "refusing-2");
     ASSERT_TRUE(events_.WaitForDeviceEvents(2));
-    std::this_thread::sleep_for(kSettle);
+    ASSERT_TRUE(install_.LookAtDevicesNow());
 
     // Neither has a "Device UUID", so neither replaces the other.
     const auto devices = events_.DeviceEvents();
@@ -378,7 +386,7 @@ TEST_F(EngineTest, SecondStartListeningSubscribesOnce)
     EXPECT_TRUE(engine_.Lib_StartListening());
     PlugSampleDevice("sample");
     ASSERT_NE(WaitForArrival(), nullptr);
-    std::this_thread::sleep_for(kSettle);
+    ASSERT_TRUE(install_.LookAtDevicesNow());
     EXPECT_EQ(events_.DeviceEvents().size(), 1u);
 }
 

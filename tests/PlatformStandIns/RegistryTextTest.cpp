@@ -1,4 +1,4 @@
-#include "PlatformStandIns/Registry/RegistryText.h"
+#include "Corvane/Common/Platform/RegistryText.h"
 
 #include "Corvane/Common/LocalFolders.h"
 #include "tests/Common/TestFiles.h"

@@ -146,5 +146,25 @@ TEST(LibraryFileIndexTest, GivesWhatTheManifestWalkGives)
     }
 }
 
+// Paths of thousands of '/' (a hostile backup): the index is built and answers in about the time
+// the paths take to read; an index that sorted the suffix behind every '/' took minutes here.
+TEST(LibraryFileIndexTest, PathsOfThousandsOfSlashes)
+{
+    std::string deep = "Media/";
+    for (int level = 0; level < 2500; ++level) {
+        deep += "x/";
+    }
+    constexpr int kRows = 1000;
+    std::vector<ManifestEntry> entries;
+    for (int row = 0; row < kRows; ++row) {
+        entries.push_back(Entry(deep + "IMG_" + std::to_string(row) + ".JPG", u"/stored/" + Utf8ToWide(std::to_string(row))));
+    }
+    const LibraryFileIndex index(entries);
+    for (int row = 0; row < kRows; ++row) {
+        const std::string devPath = "/x/x/IMG_" + std::to_string(row) + ".JPG";
+        ASSERT_EQ(FindInIndex(index, Utf8ToWide(devPath), ThumbPathOf(devPath)).pathFile, entries[row].localPath) << row;
+    }
+}
+
 } // namespace
 } // namespace Corvane

@@ -14,7 +14,7 @@ MbdbBackup::MbdbBackup(std::filesystem::path dir) : dir_(std::move(dir))
 
 std::filesystem::path MbdbBackup::StoredPath(const std::string& domain, const std::string& relativePath) const
 {
-    return dir_ / StandIns::BackupFileId(domain, relativePath);
+    return dir_ / StandIn::BackupFileId(domain, relativePath);
 }
 
 void MbdbBackup::AddRecord(const std::string& domain, const std::string& relativePath)

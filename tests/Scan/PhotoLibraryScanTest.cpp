@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "Corvane/Common/TextConvert.h"
 #include "Corvane/Operation/Apple/Backup/BackupManifest.h"
 #include "Corvane/Operation/Scan/Records/RI_Photo.h"
@@ -115,21 +117,21 @@ INSTANTIATE_TEST_SUITE_P(
                       TrashStateCase{"Version8WithoutColumn", {8, 0, 0, 0}, {false, true, true}, true, false}),
     [](const ::testing::TestParamInfo<TrashStateCase>& param) { return std::string(param.param.name); });
 
-// The library's query, word for word, with and without the trashed state.
-TEST_F(PhotoLibraryScanTest, QueryNamesTheTrashedStateOnlyWhenItIsRead)
+TEST_F(PhotoLibraryScanTest, OnlySavedTypes2And3And256AreRead)
 {
-    scanner.pDevice = &device;
-    device.info.productVersion = {7, 1, 2, 0};
-    EXPECT_EQ(scanner.BuildLibraryQuery(),
-              "SELECT * FROM (SELECT g.z_pk, g.zheight, g.zwidth, g.zkind, g.zsavedassettype, g.zdatecreated, "
-              "g.zmodificationdate, g.zdirectory, g.zfilename, g.ZUUID, a.zoriginalfilesize FROM zgenericasset AS g "
-              "LEFT JOIN zadditionalassetattributes AS a ON g.z_pk=a.zasset ) WHERE zsavedassettype IN (2,3,256)");
-    device.info.productVersion = {8, 0, 0, 0};
-    EXPECT_EQ(scanner.BuildLibraryQuery(),
-              "SELECT * FROM (SELECT g.z_pk, g.zheight, g.zwidth, g.zkind, g.zsavedassettype, g.zdatecreated, "
-              "g.zmodificationdate, g.ZTRASHEDSTATE, g.zdirectory, g.zfilename, g.ZUUID, a.zoriginalfilesize FROM "
-              "zgenericasset AS g LEFT JOIN zadditionalassetattributes AS a ON g.z_pk=a.zasset ) WHERE zsavedassettype "
-              "IN (2,3,256)");
+    std::vector<LibraryRow> rows;
+    for (const int type : {0, 1, 2, 3, 4, 6, 256, 257}) {
+        LibraryRow row;
+        row.savedAssetType = type;
+        row.fileName = "IMG_" + std::to_string(type) + ".JPG";
+        rows.push_back(row);
+    }
+    MakeBackup(rows);
+    ASSERT_TRUE(ReadLibrary({14, 4, 0, 0}));
+    ASSERT_EQ(scanner.results.size(), 3u);
+    EXPECT_EQ(Record(0).Kind, RI_KIND_SAVED_TYPE_2);
+    EXPECT_EQ(Record(1).Kind, RI_KIND_SAVED_TYPE_3);
+    EXPECT_EQ(Record(2).Kind, RI_KIND_SAVED_TYPE_256);
 }
 
 TEST_F(PhotoLibraryScanTest, SavedType256IsNeverDeleted)
@@ -255,6 +257,26 @@ TEST_F(PhotoLibraryScanTest, BackupWithoutLibraryGivesNoRecords)
     ASSERT_TRUE(manifest.Open(CVersion{9, 3, 0, 0}, WidePath(BackupDir()) + u"/"));
     EXPECT_FALSE(ReadLibrary({9, 0, 0, 0}));
     EXPECT_TRUE(scanner.results.empty());
+}
+
+// A stored library that became a FIFO, or a link to one, once the backup was indexed: opening it
+// would wait for a writer for good.
+TEST_F(PhotoLibraryScanTest, LibraryThatIsAFifoIsNotRead)
+{
+    MakeBackup({LibraryRow{}});
+    const fs::path stored = backup.StoredPath(kCameraRollDomain, kLibraryPath);
+    const fs::path fifo = temp.Path() / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const bool asLink : {false, true}) {
+        fs::remove(stored);
+        if (asLink) {
+            fs::create_symlink(fifo, stored);
+        } else {
+            ASSERT_EQ(mkfifo(stored.c_str(), 0600), 0);
+        }
+        EXPECT_FALSE(ReadLibrary({9, 0, 0, 0})) << (asLink ? "link" : "FIFO");
+        EXPECT_TRUE(scanner.results.empty());
+    }
 }
 
 TEST_F(PhotoLibraryScanTest, LibraryWithoutAttributesTableIsNotRead)

@@ -44,10 +44,10 @@ void BackUpSampleDevice(const fs::path& deviceDir, const ProgramFolderDevice& de
     // The writer names the backup folder after the sample device's own identifier; the test
     // moves it to an identifier of its own so that tests running side by side do not meet.
     const fs::path staging = device.BackupRoot() / ("staging-" + device.Udid());
-    StandIns::BackupWriter writer;
-    const StandIns::BackupWriteResult written = writer.Write({deviceDir, staging, productVersion});
+    StandIn::BackupWriter writer;
+    const StandIn::BackupWriteResult written = writer.Write({deviceDir, staging, productVersion});
     ASSERT_TRUE(written.Ok()) << written.message;
-    fs::rename(staging / StandIns::SampleDevice::kUdid, device.BackupDir());
+    fs::rename(staging / StandIn::SampleDevice::kUdid, device.BackupDir());
     fs::remove_all(staging);
 }
 
@@ -60,14 +60,15 @@ TEST_P(SampleDeviceScanTest, FindsEveryLibraryAssetWithItsFilesAndTrashState)
     ProgramFolderDevice device{GetParam().version};
     BackUpSampleDevice(deviceDir, device, GetParam().productVersion);
 
-    g_pScanControl = new ScanControl;
     ScanClasses photos;
     photos.items[photos.count++] = RI_CLASS_PHOTOS;
     Flags_32Bits flags;
     flags.Set(SCAN_FLAG_DEVICE_SWEEP);  // as the program asks
-    void* buffer = ScanVozeradoInfos(device.get(), flags, &photos);
-    delete g_pScanControl;
-    g_pScanControl = nullptr;
+    void* buffer = nullptr;
+    {
+        ScanControl control;
+        buffer = ScanVozeradoInfos(&control, device.get(), flags, &photos);
+    }
     ASSERT_NE(buffer, nullptr);
     auto records = ReadVozeradoInfos(PersistentBufferContent(buffer));
     FreePersistentBuffer(buffer);
@@ -78,7 +79,7 @@ TEST_P(SampleDeviceScanTest, FindsEveryLibraryAssetWithItsFilesAndTrashState)
         byDevPath[record->DevPath] = record.get();
     }
     const fs::path mediaRoot = deviceDir / "Media";
-    for (const StandIns::SampleAsset& asset : StandIns::SampleAssets()) {
+    for (const StandIn::SampleAsset& asset : StandIn::SampleAssets()) {
         const std::string devPath = std::string("/") + asset.directory + "/" + asset.fileName;
         SCOPED_TRACE(devPath);
         const auto found = byDevPath.find(Utf8ToWide(devPath));
@@ -88,12 +89,12 @@ TEST_P(SampleDeviceScanTest, FindsEveryLibraryAssetWithItsFilesAndTrashState)
         EXPECT_EQ(record.Width, asset.width);
         EXPECT_EQ(record.Height, asset.height);
         EXPECT_EQ(record.Flags.Test(RI_FLAG_DELETED), asset.trashed != 0);
-        EXPECT_EQ(record.Flags.Test(RI_FLAG_VIDEO), asset.kind == StandIns::AssetKind::Video);
+        EXPECT_EQ(record.Flags.Test(RI_FLAG_VIDEO), asset.kind == StandIn::AssetKind::Video);
         ASSERT_FALSE(record.PathFile.empty());
         EXPECT_EQ(ReadFileBytes(ToSystemPath(record.PathFile)), ReadFileBytes(mediaRoot / asset.directory / asset.fileName));
         ASSERT_FALSE(record.ThumbPathFile.empty());
         EXPECT_EQ(ReadFileBytes(ToSystemPath(record.ThumbPathFile)),
-                  ReadFileBytes(StandIns::SampleDeviceMaker::ThumbnailPath(mediaRoot, asset)));
+                  ReadFileBytes(StandIn::SampleDeviceMaker::ThumbnailPath(mediaRoot, asset)));
     }
 }
 

@@ -178,23 +178,21 @@ TEST_F(ScanDriverTest, AsyncScanCompletesOnceWithTheBuffer)
 
 TEST_F(ScanDriverTest, WithoutScanControlRequestsAreRefused)
 {
-    ASSERT_EQ(g_pScanControl, nullptr);
     const ScanClasses photos = ClassesOf({RI_CLASS_PHOTOS});
-    EXPECT_EQ(ScanVozeradoInfos(device.get(), NoFlags(), &photos), nullptr);
-    AsyncScanVozeradoInfos(device.get(), NoFlags(), &photos, RecordCompletion);
+    EXPECT_EQ(ScanVozeradoInfos(nullptr, device.get(), NoFlags(), &photos), nullptr);
+    AsyncScanVozeradoInfos(nullptr, device.get(), NoFlags(), &photos, RecordCompletion);
     EXPECT_EQ(completions.calls, 1);
     EXPECT_EQ(AwaitCompletion(), nullptr);
 }
 
 TEST_F(ScanDriverTest, EngineScanControlServesTheEntryPoints)
 {
-    g_pScanControl = new ScanControl;
+    auto control = std::make_unique<ScanControl>();
     const ScanClasses photos = ClassesOf({RI_CLASS_PHOTOS});
-    EXPECT_EQ(DevPathsOf(ScanVozeradoInfos(device.get(), NoFlags(), &photos)).size(), 2u);
-    AsyncScanVozeradoInfos(device.get(), NoFlags(), &photos, RecordCompletion);
+    EXPECT_EQ(DevPathsOf(ScanVozeradoInfos(control.get(), device.get(), NoFlags(), &photos)).size(), 2u);
+    AsyncScanVozeradoInfos(control.get(), device.get(), NoFlags(), &photos, RecordCompletion);
     EXPECT_EQ(DevPathsOf(AwaitCompletion()).size(), 2u);
-    delete g_pScanControl;  // waits for the worker
-    g_pScanControl = nullptr;
+    control.reset();  // waits for the worker
     EXPECT_EQ(completions.calls, 1);
 }
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "PlatformStandIns/StandInProcessorFault.h"
+#include "Corvane/Common/Platform/ProcessorFault.h"
 #include "tests/StandIns/DeviceTestFixture.h"
 
 namespace fs = std::filesystem;
@@ -171,7 +171,7 @@ TEST_F(AfcFaultTest, AResultsEntryForKeyValueReadRaisesAProcessorFault)
     try {
         api.AFCKeyValueRead(info, &key, &value);
         ADD_FAILURE() << "no fault raised";
-    } catch (const StandInProcessorFault& fault) {
+    } catch (const Corvane::ProcessorFault& fault) {
         EXPECT_EQ(fault.Code(), 0xC0000005u);
     }
     EXPECT_EQ(api.AFCKeyValueClose(info), 0u);

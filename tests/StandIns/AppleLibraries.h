@@ -57,6 +57,7 @@ struct AppleApi {
     STANDIN_CF(StandInCFLiveObjectCount);
     STANDIN_AMD(AMDeviceNotificationSubscribe);
     STANDIN_AMD(AMDeviceNotificationUnsubscribe);
+    STANDIN_AMD(StandInLookAtDevicesNow);
     STANDIN_AMD(AMDeviceGetInterfaceType);
     STANDIN_AMD(AMDeviceConnect);
     STANDIN_AMD(AMDeviceDisconnect);

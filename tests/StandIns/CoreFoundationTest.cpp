@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "Corvane/Common/PlistOwner.h"
 #include "PlatformStandIns/CoreFoundation/CoreFoundationApi.h"
 #include "PlatformStandIns/PlistBytes.h"
-#include "PlatformStandIns/PlistNode.h"
 
 namespace {
 
-using StandIn::PlistNode;
+using Corvane::PlistOwner;
 
 CFDataRef DataOf(const std::string& bytes)
 {
@@ -108,9 +108,9 @@ TEST(CoreFoundationTest, EachObjectTellsItsKindByTypeIdentifier)
 }
 
 // A tree with every property-list type, the UIDs of a keyed archive among them.
-PlistNode SampleTree()
+Corvane::PlistOwner SampleTree()
 {
-    PlistNode root(plist_new_dict());
+    Corvane::PlistOwner root(plist_new_dict());
     plist_dict_set_item(root.get(), "name", plist_new_string("IMG_0001.JPG"));
     plist_dict_set_item(root.get(), "size", plist_new_uint(5000000000));
     plist_dict_set_item(root.get(), "offset", plist_new_uint(static_cast<uint64_t>(-3600)));
@@ -131,7 +131,7 @@ PlistNode SampleTree()
 
 TEST(CoreFoundationTest, BinaryPropertyListsComeBackAsTheSameXml)
 {
-    const PlistNode tree = SampleTree();
+    const Corvane::PlistOwner tree = SampleTree();
     const CFDataRef data = DataOf(StandIn::PlistToBinary(tree.get()));
 
     CFPropertyListFormat format = 0;

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "PlatformStandIns/PlistNode.h"
+#include "Corvane/Common/PlistOwner.h"
 #include "tests/StandIns/SimInstall.h"
 
 // Builds a simulated device folder outside the installation and plugs it in by moving it whole
@@ -30,5 +30,5 @@ private:
 
     std::filesystem::path staging;
     std::filesystem::path plugged;
-    StandIn::PlistNode description;
+    Corvane::PlistOwner description;
 };

@@ -24,6 +24,7 @@ TEST_F(DeviceTest, AnnouncesPresentDevicesThenEachArrivalAndRemoval)
     const Attach attach = RunAttach(firstDevice);
     ASSERT_EQ(attach.failedStep, "");
     first.Unplug();
+    ASSERT_EQ(api.StandInLookAtDevicesNow(), 0u);
     const auto removal = recorder.WaitFor(2);
     ASSERT_TRUE(removal);
     EXPECT_EQ(removal->message, kAMDeviceRemoved);
@@ -38,6 +39,7 @@ TEST_F(DeviceTest, AnnouncesPresentDevicesThenEachArrivalAndRemoval)
 
     // Deleting a device folder removes the device too.
     fs::remove_all(install.DevicesFolder() / "second");
+    ASSERT_EQ(api.StandInLookAtDevicesNow(), 0u);
     const auto deleted = recorder.WaitFor(3);
     ASSERT_TRUE(deleted);
     EXPECT_EQ(deleted->message, kAMDeviceRemoved);
@@ -47,8 +49,25 @@ TEST_F(DeviceTest, AnnouncesPresentDevicesThenEachArrivalAndRemoval)
     const AMDeviceRef again = PlugIn(first);
     EXPECT_NE(again, firstDevice);
     EXPECT_EQ(api.AMDeviceConnect(again), 0u);
-    std::this_thread::sleep_for(400ms);
+    ASSERT_EQ(api.StandInLookAtDevicesNow(), 0u);
     EXPECT_EQ(recorder.Count(), 5u);
+}
+
+TEST_F(DeviceTest, AskedLookSeesTheFolderAsItIsBeforeReturning)
+{
+    Subscribe();
+    ASSERT_EQ(api.StandInLookAtDevicesNow(), 0u);
+    EXPECT_EQ(recorder.Count(), 0u);
+
+    std::atomic<uint32_t> fromCallback{0};
+    recorder.onEvent = [&](const NotificationRecorder::Event&) { fromCallback = api.StandInLookAtDevicesNow(); };
+    DeviceFolderBuilder first(install, "first");
+    first.Set("UDID", plist_new_string("udid-first"));
+    first.PlugIn();
+    ASSERT_EQ(api.StandInLookAtDevicesNow(), 0u);
+    EXPECT_EQ(recorder.Count(), 1u);
+    // Inside a callback the look would wait for itself.
+    EXPECT_NE(fromCallback.load(), 0u);
 }
 
 TEST_F(DeviceTest, UnsubscribeWaitsForARunningCallbackAndNoCallbackFollows)
@@ -71,7 +90,7 @@ TEST_F(DeviceTest, UnsubscribeWaitsForARunningCallbackAndNoCallbackFollows)
     DeviceFolderBuilder second(install, "second");
     second.Set("UDID", plist_new_string("udid-second"));
     second.PlugIn();
-    std::this_thread::sleep_for(600ms);
+    ASSERT_EQ(api.StandInLookAtDevicesNow(), 0u);
     EXPECT_EQ(recorder.Count(), 1u);
 
     EXPECT_NE(api.AMDeviceNotificationUnsubscribe(ended), 0u);

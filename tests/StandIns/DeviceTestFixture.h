@@ -42,6 +42,7 @@ protected:
         device.PlugIn();
         if (subscription == nullptr)
             Subscribe();
+        EXPECT_EQ(api.StandInLookAtDevicesNow(), 0u);  // seen now, not at the next regular look
         const auto arrival = recorder.WaitFor(seen);
         EXPECT_TRUE(arrival && arrival->message == kAMDeviceArrived);
         return arrival ? arrival->device : nullptr;

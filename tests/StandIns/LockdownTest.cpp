@@ -11,7 +11,7 @@ std::optional<bool> PairedOnDisk(const std::filesystem::path& folder)
     const std::string xml = ReadFileBytes(folder / "device.plist");
     plist_t raw = nullptr;
     plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &raw);
-    const StandIn::PlistNode root(raw);
+    const Corvane::PlistOwner root(raw);
     const plist_t paired = root ? plist_dict_get_item(root.get(), "Paired") : nullptr;
     if (paired == nullptr)
         return std::nullopt;

@@ -1,5 +1,8 @@
 #include "tests/StandIns/SimInstall.h"
 
+#include <dlfcn.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -25,4 +28,17 @@ SimInstall::SimInstall(const std::string& folderName)
 std::string SimInstall::InstallDir(const char* key) const
 {
     return registry.Value(key, "InstallDir").value_or("");
+}
+
+bool SimInstall::LookAtDevicesNow() const
+{
+    const std::string path = InstallDir(kMobileDeviceKey) + "iTunesMobileDevice.dll";
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (library == nullptr)
+        return false;
+    using Look = uint32_t (*)();
+    const auto look = reinterpret_cast<Look>(dlsym(library, "StandInLookAtDevicesNow"));
+    const bool looked = look != nullptr && look() == 0;
+    dlclose(library);
+    return looked;
 }

@@ -26,6 +26,12 @@ public:
     // A folder of the temporary tree outside the installation, for building devices in.
     std::filesystem::path Scratch() const { return folder.Path() / "scratch"; }
 
+    // Has the installation's device library, loaded by whoever uses it, look at the devices
+    // folder now and returns once every subscriber's callbacks for that look have returned, so
+    // a test knows that nothing more comes of the folder as it is. False when the library is
+    // not loaded or refuses.
+    bool LookAtDevicesNow() const;
+
 private:
     TempFolder folder;
     std::filesystem::path root;

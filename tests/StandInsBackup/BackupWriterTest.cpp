@@ -19,10 +19,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Corvane::StandIns::StringItem;
-using Corvane::StandIns::BackupRequest;
-using Corvane::StandIns::BackupWriter;
-using Corvane::StandIns::BackupWriteStatus;
+using StandIn::StringItem;
+using StandIn::BackupRequest;
+using StandIn::BackupWriter;
+using StandIn::BackupWriteStatus;
 
 constexpr const char* kUdid = "00112233445566778899aabbccddeeff00112233";
 constexpr std::uint32_t kFileTime = 1614592800;  // 2021-03-01 10:00:00 UTC
@@ -216,7 +216,7 @@ protected:
         fs::create_directory_symlink(temp_.Path() / "outside", device_ / "Domains/HomeDomain/Linked");
     }
 
-    Corvane::StandIns::BackupWriteResult Write(const std::string& version, std::vector<int>* progress = nullptr)
+    StandIn::BackupWriteResult Write(const std::string& version, std::vector<int>* progress = nullptr)
     {
         BackupWriter writer([progress](int percent) {
             if (progress) {

@@ -19,16 +19,15 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Corvane::StandIns::StringItem;
-using Corvane::StandIns::SampleDeviceMaker;
-namespace SampleDevice = Corvane::StandIns::SampleDevice;
+using StandIn::StringItem;
+using StandIn::SampleDeviceMaker;
+namespace SampleDevice = StandIn::SampleDevice;
 
-// The photo scanner's library query on a device that records a trash state.
-constexpr const char* kLibraryQuery =
-    "SELECT * FROM (SELECT g.z_pk, g.zheight, g.zwidth, g.zkind, g.zsavedassettype, g.zdatecreated, "
-    "g.zmodificationdate, g.ZTRASHEDSTATE, g.zdirectory, g.zfilename, g.ZUUID, a.zoriginalfilesize FROM "
-    "zgenericasset AS g LEFT JOIN zadditionalassetattributes AS a ON g.z_pk=a.zasset ) WHERE zsavedassettype IN "
-    "(2,3,256)";
+// Every asset of the library with its file size.
+constexpr const char* kAssetRows =
+    "SELECT g.ZDIRECTORY, g.ZFILENAME, g.ZKIND, g.ZWIDTH, g.ZHEIGHT, g.ZDATECREATED, g.ZMODIFICATIONDATE, "
+    "g.ZTRASHEDSTATE, g.ZUUID, a.ZORIGINALFILESIZE FROM ZGENERICASSET AS g "
+    "LEFT JOIN ZADDITIONALASSETATTRIBUTES AS a ON g.Z_PK = a.ZASSET";
 
 std::uint32_t BigEndian32(const std::string& bytes, std::size_t at)
 {
@@ -60,35 +59,34 @@ std::optional<std::pair<int, int>> PictureSize(const std::string& bytes)
     return std::nullopt;
 }
 
+// The sample device the build made; the tests only read it.
 class SampleDeviceTest : public testing::Test {
 protected:
-    void SetUp() override { SampleDeviceMaker::Make(device_); }
-
     TempFolder temp_;
-    fs::path device_ = temp_.Path() / "device";
-    fs::path media_ = device_ / "Media";
+    const fs::path device_ = SAMPLE_DEVICE_DIR;
+    const fs::path media_ = device_ / "Media";
 };
 
 TEST_F(SampleDeviceTest, LibraryRowsMatchTheFilesTheyName)
 {
     SQLite::Database db((media_ / "PhotoData/Photos.sqlite").string(), SQLite::OPEN_READONLY);
-    SQLite::Statement rows(db, kLibraryQuery);
+    SQLite::Statement rows(db, kAssetRows);
     int photos = 0, videos = 0, trashedPhotos = 0, trashedVideos = 0;
     while (rows.executeStep()) {
-        const std::string directory = rows.getColumn("zdirectory").getString();
-        const std::string name = rows.getColumn("zfilename").getString();
+        const std::string directory = rows.getColumn("ZDIRECTORY").getString();
+        const std::string name = rows.getColumn("ZFILENAME").getString();
         SCOPED_TRACE(name);
         const std::string file = ReadBytes(media_ / directory / name);
-        EXPECT_EQ(static_cast<std::int64_t>(file.size()), rows.getColumn("zoriginalfilesize").getInt64());
-        EXPECT_LT(rows.getColumn("zmodificationdate").getDouble() - rows.getColumn("zdatecreated").getDouble(), 3600);
+        EXPECT_EQ(static_cast<std::int64_t>(file.size()), rows.getColumn("ZORIGINALFILESIZE").getInt64());
+        EXPECT_LT(rows.getColumn("ZMODIFICATIONDATE").getDouble() - rows.getColumn("ZDATECREATED").getDouble(), 3600);
         EXPECT_EQ(rows.getColumn("ZUUID").getString().size(), 36u);
 
         const auto thumbnail = ReadBytes(media_ / "PhotoData/Thumbnails/V2" / directory / name / "5005.JPG");
         ASSERT_TRUE(PictureSize(thumbnail)) << "thumbnail is no JPEG";
-        EXPECT_LT(PictureSize(thumbnail)->first, rows.getColumn("zwidth").getInt());
+        EXPECT_LT(PictureSize(thumbnail)->first, rows.getColumn("ZWIDTH").getInt());
 
         const bool trashed = rows.getColumn("ZTRASHEDSTATE").getInt() == 1;
-        if (rows.getColumn("zkind").getInt() == 1) {
+        if (rows.getColumn("ZKIND").getInt() == 1) {
             ++videos;
             trashedVideos += trashed;
             EXPECT_EQ(file.substr(4, 4), "ftyp");
@@ -97,11 +95,11 @@ TEST_F(SampleDeviceTest, LibraryRowsMatchTheFilesTheyName)
             trashedPhotos += trashed;
             const auto size = PictureSize(file);
             ASSERT_TRUE(size);
-            EXPECT_EQ(size->first, rows.getColumn("zwidth").getInt());
-            EXPECT_EQ(size->second, rows.getColumn("zheight").getInt());
+            EXPECT_EQ(size->first, rows.getColumn("ZWIDTH").getInt());
+            EXPECT_EQ(size->second, rows.getColumn("ZHEIGHT").getInt());
         }
     }
-    EXPECT_EQ(photos + videos, static_cast<int>(Corvane::StandIns::SampleAssets().size()));
+    EXPECT_EQ(photos + videos, static_cast<int>(StandIn::SampleAssets().size()));
     EXPECT_GE(photos, 3);
     EXPECT_GE(videos, 1);
     EXPECT_GE(trashedPhotos, 1);
@@ -141,7 +139,7 @@ TEST_F(SampleDeviceTest, DevicePlistNamesAKnownModelAndMakingIsRepeatable)
     ASSERT_TRUE(disk);
     EXPECT_TRUE(plist_dict_get_item(disk, "TotalDiskCapacity"));
 
-    // A second device made elsewhere holds the same bytes, library and media alike.
+    // A device made now holds the same bytes as the build's, library and media alike.
     const fs::path again = temp_.Path() / "again";
     SampleDeviceMaker::Make(again);
     std::size_t compared = 0;
@@ -155,16 +153,16 @@ TEST_F(SampleDeviceTest, DevicePlistNamesAKnownModelAndMakingIsRepeatable)
     }
     // device.plist, the library, each asset with its thumbnail, the files the library does not
     // list and the thumbnail cache.
-    EXPECT_EQ(compared, 2 * Corvane::StandIns::SampleAssets().size() + 2 +
-                            Corvane::StandIns::SampleExtraMediaFiles().size() +
-                            Corvane::StandIns::SamplePlainFiles().size() + 1);
+    EXPECT_EQ(compared, 2 * StandIn::SampleAssets().size() + 2 +
+                            StandIn::SampleExtraMediaFiles().size() +
+                            StandIn::SamplePlainFiles().size() + 1);
 
     EXPECT_THROW(SampleDeviceMaker::Make(again), std::runtime_error) << "a folder in use is not overwritten";
 }
 
 TEST_F(SampleDeviceTest, BackupHoldsTheLibraryAndItsThumbnails)
 {
-    using namespace Corvane::StandIns;
+    using namespace StandIn;
     const fs::path root = temp_.Path() / "Backup";
     const auto result = BackupWriter().Write(BackupRequest{device_, root, SampleDevice::kProductVersion});
     ASSERT_TRUE(result.Ok()) << result.message;

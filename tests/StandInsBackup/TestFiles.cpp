@@ -27,9 +27,9 @@ std::string Sha1Hex(std::string_view text)
     return hex;
 }
 
-Corvane::StandIns::PlistHandle ParsePlist(std::string_view bytes)
+Corvane::PlistOwner ParsePlist(std::string_view bytes)
 {
     plist_t root = nullptr;
     plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &root);
-    return Corvane::StandIns::PlistHandle(root);
+    return Corvane::PlistOwner(root);
 }

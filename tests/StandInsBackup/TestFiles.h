@@ -13,4 +13,4 @@ std::string ReadBytes(const std::filesystem::path& path);
 std::string Sha1Hex(std::string_view text);
 
 // A binary or XML property list parsed from memory; null when it does not parse.
-Corvane::StandIns::PlistHandle ParsePlist(std::string_view bytes);
+Corvane::PlistOwner ParsePlist(std::string_view bytes);

@@ -66,3 +66,13 @@ TEST(LocalCopyNames, HostileNamesStayInsideTheFolder)
         EXPECT_EQ(GetDirPartW(local), names.Folder()) << hostile;
     }
 }
+
+TEST(LocalCopyNames, NumbersGoOnPastNamesTakenMeanwhile)
+{
+    TempFolder dir;
+    std::ofstream(dir.Path() / "cover (3)") << "already there";
+    LocalCopyNames names(WidePath(dir.Path()) + u"/");
+    EXPECT_EQ(names.Claim("cover (2)"), names.Folder() + u"cover (2)");
+    for (const char16_t* expected : {u"cover", u"cover (4)", u"cover (5)", u"cover (6)"})
+        EXPECT_EQ(names.Claim("cover"), names.Folder() + expected);
+}

@@ -63,8 +63,8 @@ protected:
         deviceDir = plugged.DeviceDir();
         device = MakeDevice(plugged.AmDevice());
         ASSERT_TRUE(device->Attach(nullptr));
-        const StandIns::BackupWriteResult written =
-            StandIns::BackupWriter().Write({deviceDir, fs::path(ToSystemPath(GetBackupRootDir())), "14.4"});
+        const StandIn::BackupWriteResult written =
+            StandIn::BackupWriter().Write({deviceDir, fs::path(ToSystemPath(GetBackupRootDir())), "14.4"});
         ASSERT_TRUE(written.Ok()) << written.message;
         MediaInfoReader::CreateEngineReader();
     }
@@ -96,7 +96,7 @@ protected:
     // Where the backup keeps a file of the device.
     fs::path StoredFile(std::string_view domain, std::string_view relativePath) const
     {
-        const std::string id = StandIns::BackupFileId(domain, relativePath);
+        const std::string id = StandIn::BackupFileId(domain, relativePath);
         return fs::path(ToSystemPath(GetBackupRootDir())) / udid / id.substr(0, 2) / id;
     }
 
@@ -183,6 +183,29 @@ TEST_F(SampleDeviceSweepTest, FindsWhatTheLibraryNoLongerLists)
 // What the program shows as recovered: library records, deleted library records, deleted device
 // files and deleted cache frames, each with a local file that opens as a picture, or a video
 // with a thumbnail that does.
+// Two links back to the artwork folder itself: each is followed once, from the real folder only,
+// so each artwork file is copied three times and the scan ends.
+TEST_F(SampleDeviceSweepTest, LinksBackUpTheArtworkFolderAreFollowedOnce)
+{
+    const fs::path originals = DeviceFile(u"/iTunes_Control/iTunes/Artwork/Originals");
+    fs::create_directory_symlink(".", originals / "l1");
+    fs::create_directory_symlink(".", originals / "l2");
+
+    const auto records = Scan();
+    std::set<std::u16string> artworkPaths;
+    std::set<std::u16string> copies;
+    for (const auto& [path, record] : records) {
+        if (path.ends_with(u"/IMG_0007.JPG") && path.starts_with(u"/iTunes_Control/")) {
+            artworkPaths.insert(path);
+            copies.insert(record->PathFile);
+        }
+    }
+    const std::u16string root = u"/iTunes_Control/iTunes/Artwork/Originals/";
+    EXPECT_EQ(artworkPaths, (std::set<std::u16string>{root + u"3f/IMG_0007.JPG", root + u"l1/3f/IMG_0007.JPG",
+                                                      root + u"l2/3f/IMG_0007.JPG"}));
+    EXPECT_EQ(copies.size(), 3u);
+}
+
 TEST_F(SampleDeviceSweepTest, EveryRecordHasALocalPicture)
 {
     const auto records = Scan();
@@ -210,7 +233,7 @@ TEST_F(SampleDeviceSweepTest, EveryRecordHasALocalPicture)
                        : deleted ? "deleted library record" : "library record"];
         }
     }
-    const auto frames = StandIns::SampleThumbnailCacheFrames();
+    const auto frames = StandIn::SampleThumbnailCacheFrames();
     EXPECT_EQ(seen["cache frame"], std::count_if(frames.begin(), frames.end(), [](const char* f) { return f != nullptr; }));
     EXPECT_EQ(seen["library record"], 3);
     EXPECT_EQ(seen["deleted library record"], 3);
@@ -272,7 +295,7 @@ TEST_F(SampleDeviceSweepTest, CacheFileNamedInCapitalsIsExtracted)
 
     const auto records = Scan();
 
-    const auto frames = StandIns::SampleThumbnailCacheFrames();
+    const auto frames = StandIn::SampleThumbnailCacheFrames();
     const auto pictures = std::count_if(frames.begin(), frames.end(), [](const char* f) { return f != nullptr; });
     EXPECT_EQ(std::count_if(records.begin(), records.end(),
                             [](const auto& found) { return found.second->Kind == RI_KIND_ITHMB_FRAME; }),

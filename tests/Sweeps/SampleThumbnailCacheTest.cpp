@@ -16,7 +16,7 @@
 #include <filesystem>
 
 using namespace Corvane;
-using namespace Corvane::StandIns;
+using namespace StandIn;
 
 namespace {
 

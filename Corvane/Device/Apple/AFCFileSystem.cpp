@@ -103,6 +103,8 @@ bool AFCFileSystem::GetFileInfo(const std::string& path, DEVICE_FILE_INFO& info)
     AFCKeyValueRef handle = nullptr;
     if (!IsOpen() || AppleApi.AFCFileInfoOpen(afcConn, path.c_str(), &handle) != 0)
         return false;
+    // A read that failed part-way still describes the file as far as it went: the keys it did
+    // not reach read as empty.
     AFCInfoMap map;
     AMDReadDictionary(handle, map);
     info.size = ParseUnsigned32(FindAFCInfoValue(map, "st_size"));
@@ -113,7 +115,7 @@ bool AFCFileSystem::GetFileInfo(const std::string& path, DEVICE_FILE_INFO& info)
     if (info.type == DFT_SYMLINK) {
         AFCDirectoryRef dir = nullptr;
         if (AppleApi.AFCDirectoryOpen(afcConn, path.c_str(), &dir) == 0) {
-            AppleApi.AFCDirectoryClose(afcConn, dir);
+            const AFCDirectoryHolder closer(afcConn, dir);
             info.type = DFT_DIRECTORY;
             info.isDirLink = 1;
         }

@@ -1,6 +1,7 @@
 #include "Corvane/Device/Apple/AppleDevice.h"
 
 #include "Corvane/Device/Apple/AppleCodes.h"
+#include "Corvane/Device/Apple/LockdownSession.h"
 #include "Corvane/Device/Apple/iTunesIntf/AppleApi.h"
 #include "Corvane/Operation/Apple/Backup/BackupManifest.h"
 #include "Corvane/Operation/Scan/WorkFolders.h"
@@ -22,19 +23,7 @@ bool IsPlainIdentifier(const std::u16string& text)
     });
 }
 
-// Ends the lockdown session and the connection that Setup opened.
-void CloseSession(AMDeviceRef device)
-{
-    AppleApi.AMDeviceStopSession(device);
-    AppleApi.AMDeviceDisconnect(device);
-}
-
 } // namespace
-
-AppleDevice& AsAppleDevice(MobileDevice* device)
-{
-    return *static_cast<AppleDevice*>(device);
-}
 
 AppleDevice::AppleDevice(AMDeviceRef device) : amDevice(device), afc(amDevice, state) {}
 
@@ -48,6 +37,11 @@ AMDeviceRef AppleDevice::GetAMDevice() const
 DEVICE_STATE AppleDevice::GetState() const
 {
     return state;
+}
+
+AFCFileSystem& AppleDevice::GetFileSystem()
+{
+    return afc;
 }
 
 bool AppleDevice::Attach(MobileDeviceManager* manager)
@@ -66,20 +60,7 @@ bool AppleDevice::Attach(MobileDeviceManager* manager)
 
 AppleCode AppleDevice::Setup()
 {
-    AppleCode code = OpenSession();
-    if (code != 0)
-        return code;
-    code = afc.Open();
-    if (code != 0) {
-        CloseSession(amDevice);
-        return code;
-    }
-    info.Collect(amDevice);
-    AppleApi.AMSInitialize();
-    code = AppleApi.AMDeviceStartService(amDevice,
-                                         AppleApi.CFStringMakeConstantString("com.apple.mobile.notification_proxy"),
-                                         &notifyProxyConn, nullptr);
-    CloseSession(amDevice);
+    AppleCode code = StartServices();
     if (code != 0)
         return code;
     code = AppleApi.AMDObserveNotification(
@@ -89,20 +70,20 @@ AppleCode AppleDevice::Setup()
     return AppleApi.AMDListenForNotifications(notifyProxyConn, OnProxyNotification, nullptr);
 }
 
-AppleCode AppleDevice::OpenSession()
+AppleCode AppleDevice::StartServices()
 {
-    AppleCode code = AppleApi.AMDeviceConnect(amDevice);
+    LockdownSession session(amDevice);
+    AppleCode code = session.Open();
     if (code != 0)
         return code;
-    if (AppleApi.AMDeviceIsPaired(amDevice) == 0)
-        code = AppleApi.AMDevicePair(amDevice);
-    if (code == 0)
-        code = AppleApi.AMDeviceValidatePairing(amDevice);
-    if (code == 0)
-        code = AppleApi.AMDeviceStartSession(amDevice);
+    code = afc.Open();
     if (code != 0)
-        AppleApi.AMDeviceDisconnect(amDevice);
-    return code;
+        return code;
+    info.Collect(amDevice);
+    AppleApi.AMSInitialize();
+    return AppleApi.AMDeviceStartService(amDevice,
+                                         AppleApi.CFStringMakeConstantString("com.apple.mobile.notification_proxy"),
+                                         &notifyProxyConn, nullptr);
 }
 
 BackupManifest* AppleDevice::GetBackupManifest()

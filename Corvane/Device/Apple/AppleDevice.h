@@ -22,24 +22,22 @@ public:
     explicit AppleDevice(AMDeviceRef device);
 
     AMDeviceRef GetAMDevice() const override;
-    DEVICE_STATE GetState() const;
+    DEVICE_STATE GetState() const override;
+    AFCFileSystem& GetFileSystem() override;
+    BackupManifest* GetBackupManifest() override;
 
     // Connects, pairs when needed, reads the device's information and leaves the device
     // disconnected with its AFC connection open. Runs once; true only when fully attached.
     bool Attach(MobileDeviceManager* manager);
     // 0, or the first failing Apple code (-3 when the AFC service kind is unknown).
     AppleCode Setup();
-    // 0 with the device connected and a lockdown session started; otherwise the failing code
-    // with the device disconnected again.
-    AppleCode OpenSession();
-
-    // The manifest of the device's backup as it is on disk now, or null when there is none.
-    // The device owns it; the pointer stays valid until a later call finds the backup changed.
-    // Not to be called for one device from two threads at once.
-    BackupManifest* GetBackupManifest();
 
 private:
     ~AppleDevice() override;
+
+    // Inside one lockdown session, ended as this returns: opens the AFC connection, reads the
+    // device's information and starts the notification-proxy service. 0, or the failing code.
+    AppleCode StartServices();
 
     std::int32_t interfaceType = -1;
     DEVICE_STATE state = DS_NEW;
@@ -48,14 +46,9 @@ private:
     MobileDeviceManager* pManager = nullptr;
     std::unique_ptr<BackupManifest> pBackup;
     BackupFilesStamp backupStamp;  // the manifest files as they were when pBackup was read
-
-public:
     // Files on the device; opened by Setup and kept for the device's life.
     AFCFileSystem afc;
 };
-
-// The device behind a handle the engine gave out; every such handle is an AppleDevice.
-AppleDevice& AsAppleDevice(MobileDevice* device);
 
 // Listener of the notification-proxy connection; the engine acts on none of its notifications.
 void OnProxyNotification(CFStringRef name, void* context);

@@ -7,14 +7,15 @@
 #include "Corvane/Common/TextConvert.h"
 #include "Corvane/Common/TextHelpers.h"
 #include "Corvane/Common/WindowsFileObj.h"
-#include "Corvane/Device/Apple/AppleDevice.h"
+#include "Corvane/Device/Apple/AFCFileSystem.h"
+#include "Corvane/Device/Apple/MobileDevice.h"
 #include "Corvane/Operation/Scan/LocalCopyNames.h"
 
 namespace Corvane {
 
 bool IthmbExtractor::FetchIthmbFile()
 {
-    AFCFileSystem& afc = AsAppleDevice(pDevice).afc;
+    AFCFileSystem& afc = pDevice->GetFileSystem();
     std::vector<DEVICE_FILE_INFO> files;
     if (!afc.GetItemsOfDir(kIthmbDeviceDir, LIST_FILES_ONLY, files)) {
         return false;

@@ -44,27 +44,56 @@ LibraryFileIndex::LibraryFileIndex(const std::vector<ManifestEntry>& entries)
         }
         const auto number = static_cast<std::uint32_t>(localPaths_.size());
         std::u16string lowered = ToLowerW(Utf8ToWide(entry.relativePath));
-        for (std::size_t at = lowered.find(u'/'); at != std::u16string::npos; at = lowered.find(u'/', at + 1)) {
-            suffixes_.push_back({number, static_cast<std::uint32_t>(at)});
+        for (std::size_t at = lowered.find(u'/'); at != std::u16string::npos;) {
+            const std::size_t next = lowered.find(u'/', at + 1);
+            const std::size_t end = next == std::u16string::npos ? lowered.size() : next;
+            components_.push_back(
+                {number, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(end - at - 1)});
+            at = next;
         }
         inThumbnailFolder_.push_back(lowered.find(LoweredThumbnailFolder()) != std::u16string::npos);
         loweredPaths_.push_back(std::move(lowered));
         localPaths_.push_back(&entry.localPath);
     }
-    std::sort(suffixes_.begin(), suffixes_.end(),
-              [this](const Suffix& a, const Suffix& b) { return SuffixText(a) < SuffixText(b); });
+    // A component is compared by its own text only, so the sort costs about the paths' total
+    // length however many '/' they hold; the suffixes behind each '/' would be compared up to
+    // the end of their path, the square of it for a path of thousands of '/'.
+    std::sort(components_.begin(), components_.end(),
+              [this](const Component& a, const Component& b) { return Text(a) < Text(b); });
 }
 
-std::u16string_view LibraryFileIndex::SuffixText(const Suffix& suffix) const
+std::u16string_view LibraryFileIndex::Text(const Component& component) const
 {
-    return std::u16string_view(loweredPaths_[suffix.entry]).substr(suffix.offset);
+    return std::u16string_view(loweredPaths_[component.entry]).substr(component.slash + 1, component.length);
+}
+
+std::span<const LibraryFileIndex::Component> LibraryFileIndex::Equal(std::u16string_view text) const
+{
+    const auto first = LowerBound(text);
+    const auto last = std::upper_bound(first, components_.end(), text,
+                                       [this](std::u16string_view t, const Component& c) { return t < Text(c); });
+    return {first, last};
+}
+
+std::span<const LibraryFileIndex::Component> LibraryFileIndex::StartingWith(std::u16string_view text) const
+{
+    const auto first = LowerBound(text);
+    const auto last = std::partition_point(first, components_.end(),
+                                           [&](const Component& c) { return Text(c).starts_with(text); });
+    return {first, last};
+}
+
+std::vector<LibraryFileIndex::Component>::const_iterator LibraryFileIndex::LowerBound(std::u16string_view text) const
+{
+    return std::lower_bound(components_.begin(), components_.end(), text,
+                            [this](const Component& c, std::u16string_view t) { return Text(c) < t; });
 }
 
 template <typename Visit>
 void LibraryFileIndex::ForEachContaining(std::u16string_view loweredKey, Visit visit) const
 {
     if (loweredKey.empty() || loweredKey.front() != u'/') {
-        // Not a device path: no suffix anchors it, so every path is searched.
+        // Not a device path: no component anchors it, so every path is searched.
         for (std::uint32_t entry = 0; entry < loweredPaths_.size(); ++entry) {
             if (loweredPaths_[entry].find(loweredKey) != std::u16string::npos) {
                 visit(entry);
@@ -72,11 +101,27 @@ void LibraryFileIndex::ForEachContaining(std::u16string_view loweredKey, Visit v
         }
         return;
     }
-    // The suffixes that begin with the key sit side by side in sorted order.
-    auto it = std::lower_bound(suffixes_.begin(), suffixes_.end(), loweredKey,
-                               [this](const Suffix& suffix, std::u16string_view key) { return SuffixText(suffix) < key; });
-    for (; it != suffixes_.end() && SuffixText(*it).starts_with(loweredKey); ++it) {
-        visit(it->entry);
+    // Each of the key's components must lie on a component of a matching path: the whole ones
+    // on an equal one, the last (which may end inside a component) on one it begins. The key's
+    // rarest component gives the fewest places to compare the whole key at.
+    std::span<const Component> rarest;
+    std::size_t rarestSlash = 0;
+    for (std::size_t slash = 0; slash != std::u16string_view::npos;) {
+        const std::size_t next = loweredKey.find(u'/', slash + 1);
+        const std::u16string_view text =
+            loweredKey.substr(slash + 1, next == std::u16string_view::npos ? next : next - slash - 1);
+        const auto places = next == std::u16string_view::npos ? StartingWith(text) : Equal(text);
+        if (slash == 0 || places.size() < rarest.size()) {
+            rarest = places;
+            rarestSlash = slash;
+        }
+        slash = next;
+    }
+    for (const Component& place : rarest) {
+        if (place.slash >= rarestSlash &&
+            std::u16string_view(loweredPaths_[place.entry]).substr(place.slash - rarestSlash).starts_with(loweredKey)) {
+            visit(place.entry);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 // match it, with the same result as walking the manifest in order: a later match replaces an
 // earlier one, and the walk ends at the entry at which both files have been found.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,22 +33,30 @@ public:
     Match Find(const std::u16string& devPath, const std::u16string& thumbPath) const;
 
 private:
-    // One place in an entry's lowered path at which a '/' begins a suffix. Every path the index
-    // is asked for begins with '/', so each match begins at one of these places.
-    struct Suffix {
+    // One component of an entry's lowered path: the text after a '/' up to the next '/' or the
+    // end. Every path the index is asked for begins with '/', so each match begins at the '/' of
+    // one of these, and each of the key's components lies on a component of the entry's path.
+    struct Component {
         std::uint32_t entry;
-        std::uint32_t offset;
+        std::uint32_t slash;   // offset of the '/' before the text
+        std::uint32_t length;  // of the text
     };
 
-    std::u16string_view SuffixText(const Suffix& suffix) const;
-    // Calls visit(entry number) for every entry whose lowered path contains loweredKey.
+    std::u16string_view Text(const Component& component) const;
+    // The components whose text is `text`, and those whose text begins with it.
+    std::span<const Component> Equal(std::u16string_view text) const;
+    std::span<const Component> StartingWith(std::u16string_view text) const;
+    // The first component whose text is not before `text`.
+    std::vector<Component>::const_iterator LowerBound(std::u16string_view text) const;
+    // Calls visit(entry number) for every entry whose lowered path contains loweredKey, once per
+    // place at which it does.
     template <typename Visit>
     void ForEachContaining(std::u16string_view loweredKey, Visit visit) const;
 
     std::vector<const std::u16string*> localPaths_;  // per indexed entry, in manifest order
     std::vector<std::u16string> loweredPaths_;       // relative paths, lowered
     std::vector<bool> inThumbnailFolder_;            // path lies in the library's thumbnails
-    std::vector<Suffix> suffixes_;                   // sorted by their text
+    std::vector<Component> components_;              // sorted by their text
 };
 
 } // namespace Corvane

@@ -45,8 +45,11 @@ std::u16string LocalCopyNames::Claim(const std::string& deviceName)
 {
     const std::u16string base = SafeFileName(Utf8ToWide(deviceName));
     std::u16string name = base;
-    for (unsigned number = 2; !IsFree(name); ++number) {
-        name = NumberedName(base, number);
+    // Numbers go on from where the last claim of this name stopped, so the n-th copy of a name
+    // does not try the n - 1 numbers before it again.
+    unsigned& number = nextNumbers_.try_emplace(ToLowerW(base), 2).first->second;
+    while (!IsFree(name)) {
+        name = NumberedName(base, number++);
     }
     taken_.insert(ToLowerW(name));
     return folder_ + name;

@@ -6,6 +6,7 @@
 // gets a numbered name, "IMG_0001 (2).JPG".
 #include <set>
 #include <string>
+#include <unordered_map>
 
 namespace Corvane {
 
@@ -31,6 +32,7 @@ private:
 
     std::u16string folder_;
     std::set<std::u16string> taken_;  // lower-cased names given out
+    std::unordered_map<std::u16string, unsigned> nextNumbers_;  // by lower-cased name: the next number to try
 };
 
 } // namespace Corvane

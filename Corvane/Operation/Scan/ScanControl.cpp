@@ -5,13 +5,12 @@
 
 #include "Corvane/Common/EngineLog.h"
 #include "Corvane/Common/LocalFolders.h"
-#include "Corvane/Device/Apple/AppleDevice.h"
+#include "Corvane/Device/Apple/MobileDevice.h"
 #include "Corvane/Operation/Scan/Records/VozeradoInfosBuffer.h"
 #include "Corvane/Operation/Scan/WorkFolders.h"
 
 namespace Corvane {
 
-ScanControl* g_pScanControl = nullptr;
 
 namespace {
 
@@ -24,17 +23,17 @@ bool IsValidRequest(const MobileDevice* device, const ScanClasses* classes)
 
 } // namespace
 
-ScanControl::ScanControl(ScannerFactory createScanner) : createScanner_(std::move(createScanner)) {}
+ScanControl::ScanControl(ScannerFactory createScanner) : scannerFactory(std::move(createScanner)) {}
 
 ScanControl::~ScanControl()
 {
     Stop();
     WaitForScanEnd();
-    const std::lock_guard<std::mutex> guard(workerLock_);
-    if (worker_.joinable()) {
+    const std::lock_guard<std::mutex> guard(workerLock);
+    if (worker.joinable()) {
         // Destroyed from the worker's own completion, against the rule: at least the process
         // is not ended for a thread left joinable.
-        worker_.detach();
+        worker.detach();
     }
 }
 
@@ -42,8 +41,8 @@ bool ScanControl::BeginScan()
 {
     {
         const std::lock_guard<std::mutex> guard(lock);
-        if (!scanning_) {
-            scanning_ = true;
+        if (!scanning) {
+            scanning = true;
             // A stop asked for before the scan was claimed belongs to no scan.
             stop = false;
             return true;
@@ -57,15 +56,15 @@ void ScanControl::EndScan()
 {
     {
         const std::lock_guard<std::mutex> guard(lock);
-        scanning_ = false;
+        scanning = false;
     }
-    scanEnded_.notify_all();
+    scanEnded.notify_all();
 }
 
 bool ScanControl::IsScanning() const
 {
     const std::lock_guard<std::mutex> guard(lock);
-    return scanning_;
+    return scanning;
 }
 
 void* ScanControl::Scan(MobileDevice* device, Flags_32Bits flags, const ScanClasses* classes)
@@ -93,12 +92,12 @@ void ScanControl::AsyncScan(MobileDevice* device, Flags_32Bits flags, const Scan
     }
     try {
         auto args = std::make_unique<AsyncScanArgs>(AsyncScanArgs{ScopedDeviceRef(device), flags, *classes, done});
-        const std::lock_guard<std::mutex> guard(workerLock_);
+        const std::lock_guard<std::mutex> guard(workerLock);
         // The previous worker has ended its scan; at most its last instructions remain.
-        if (worker_.joinable()) {
-            worker_.join();
+        if (worker.joinable()) {
+            worker.join();
         }
-        worker_ = std::thread(&ScanControl::AsyncScanThread, this, std::move(args));
+        worker = std::thread(&ScanControl::AsyncScanThread, this, std::move(args));
     } catch (const std::exception& error) {
         Log::Error("AsyncScanVozeradoInfos: the scan thread was not started: %s", error.what());
         EndScan();
@@ -108,11 +107,11 @@ void ScanControl::AsyncScan(MobileDevice* device, Flags_32Bits flags, const Scan
 
 void ScanControl::AsyncScanThread(std::unique_ptr<AsyncScanArgs> args)
 {
-    workerId_ = std::this_thread::get_id();
+    workerId = std::this_thread::get_id();
     void* buffer = RunScan(*args->device.get(), args->flags, args->classes);
     args->done(buffer);
     args.reset();
-    workerId_ = std::thread::id();
+    workerId = std::thread::id();
     // Released only after the completion, so that the scan's device reference and its
     // completion both belong to the scan that a second request would wait for.
     EndScan();
@@ -129,29 +128,29 @@ void ScanControl::Stop()
 
 void ScanControl::WaitForScanEnd()
 {
-    if (workerId_.load() == std::this_thread::get_id()) {
+    if (workerId.load() == std::this_thread::get_id()) {
         return;
     }
     {
-        const std::lock_guard<std::mutex> guard(workerLock_);
-        if (worker_.joinable()) {
-            worker_.join();
+        const std::lock_guard<std::mutex> guard(workerLock);
+        if (worker.joinable()) {
+            worker.join();
         }
     }
     std::unique_lock<std::mutex> guard(lock);
-    scanEnded_.wait(guard, [this] { return !scanning_; });
+    scanEnded.wait(guard, [this] { return !scanning; });
 }
 
-ScanControl::PublishedScanner::PublishedScanner(ScanControl& control, ScannerBase& scanner) : control_(control)
+ScanControl::PublishedScanner::PublishedScanner(ScanControl& control, ScannerBase& scanner) : owner(control)
 {
-    const std::lock_guard<std::mutex> guard(control_.lock);
-    control_.pCurrent = &scanner;
+    const std::lock_guard<std::mutex> guard(owner.lock);
+    owner.pCurrent = &scanner;
 }
 
 ScanControl::PublishedScanner::~PublishedScanner()
 {
-    const std::lock_guard<std::mutex> guard(control_.lock);
-    control_.pCurrent = nullptr;
+    const std::lock_guard<std::mutex> guard(owner.lock);
+    owner.pCurrent = nullptr;
 }
 
 void* ScanControl::RunScan(MobileDevice& device, Flags_32Bits flags, const ScanClasses& classes)
@@ -168,14 +167,14 @@ void* ScanControl::RunScan(MobileDevice& device, Flags_32Bits flags, const ScanC
 
 void* ScanControl::CollectRecords(MobileDevice& device, Flags_32Bits flags, const ScanClasses& classes)
 {
-    if (AsAppleDevice(&device).GetBackupManifest() == nullptr || stop) {
+    if (device.GetBackupManifest() == nullptr || stop) {
         return nullptr;
     }
     CreateDirs(GetDeviceTempDir(device));
 
     std::vector<std::unique_ptr<VozeradoInfoBase>> collected;
     for (std::uint32_t i = 0; i < classes.count; ++i) {
-        std::unique_ptr<ScannerBase> scanner = createScanner_(classes.items[i]);
+        std::unique_ptr<ScannerBase> scanner = scannerFactory(classes.items[i]);
         if (!scanner) {
             continue;  // a class without a scanner yields nothing
         }

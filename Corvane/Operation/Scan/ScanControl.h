@@ -83,23 +83,20 @@ private:
         PublishedScanner& operator=(const PublishedScanner&) = delete;
 
     private:
-        ScanControl& control_;
+        ScanControl& owner;
     };
 
-    const ScannerFactory createScanner_;
+    const ScannerFactory scannerFactory;
 
     mutable std::mutex lock;
     ScannerBase* pCurrent = nullptr;  // the running scanner; guarded by lock
-    bool scanning_ = false;           // a scan has been claimed; guarded by lock
-    std::condition_variable scanEnded_;
+    bool scanning = false;           // a scan has been claimed; guarded by lock
+    std::condition_variable scanEnded;
     std::atomic<bool> stop{false};
 
-    std::mutex workerLock_;  // guards worker_
-    std::thread worker_;
-    std::atomic<std::thread::id> workerId_{};
+    std::mutex workerLock;  // guards worker
+    std::thread worker;
+    std::atomic<std::thread::id> workerId{};
 };
-
-// The engine's one ScanControl, made at start-up and destroyed at shut-down.
-extern ScanControl* g_pScanControl;
 
 } // namespace Corvane

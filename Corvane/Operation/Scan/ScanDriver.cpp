@@ -2,25 +2,25 @@
 
 namespace Corvane {
 
-void* ScanVozeradoInfos(MobileDevice* device, Flags_32Bits flags, const ScanClasses* classes)
+void* ScanVozeradoInfos(ScanControl* control, MobileDevice* device, Flags_32Bits flags, const ScanClasses* classes)
 {
-    return g_pScanControl != nullptr ? g_pScanControl->Scan(device, flags, classes) : nullptr;
+    return control != nullptr ? control->Scan(device, flags, classes) : nullptr;
 }
 
-void AsyncScanVozeradoInfos(MobileDevice* device, Flags_32Bits flags, const ScanClasses* classes,
-                            ScanDoneCallback done)
+void AsyncScanVozeradoInfos(ScanControl* control, MobileDevice* device, Flags_32Bits flags,
+                            const ScanClasses* classes, ScanDoneCallback done)
 {
-    if (g_pScanControl != nullptr) {
-        g_pScanControl->AsyncScan(device, flags, classes, done);
+    if (control != nullptr) {
+        control->AsyncScan(device, flags, classes, done);
     } else if (done != nullptr) {
         done(nullptr);
     }
 }
 
-void AsyncStopScanRI()
+void AsyncStopScanRI(ScanControl* control)
 {
-    if (g_pScanControl != nullptr) {
-        g_pScanControl->Stop();
+    if (control != nullptr) {
+        control->Stop();
     }
 }
 

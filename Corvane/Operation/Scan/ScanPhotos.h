@@ -52,7 +52,7 @@ private:
     // Copies the files of a device folder and of its sub-folders (media files only, when asked)
     // into the "OtherPhotos/" folder and records them.
     void CopyDeviceFolder(const std::string& folder, bool mediaOnly);
-    void CopyDeviceFolderAt(const std::string& folder, bool mediaOnly, int depth);
+    void CopyDeviceFolderAt(const std::string& folder, bool mediaOnly, bool insideLink);
     void CopyDeviceFile(const DEVICE_FILE_INFO& file);
     void SweepBackupFiles();
     // Gives a video record a still picture when ffmpeg can make one.

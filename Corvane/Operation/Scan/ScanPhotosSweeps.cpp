@@ -10,7 +10,8 @@
 #include "Corvane/Common/PathHelpers.h"
 #include "Corvane/Common/TextConvert.h"
 #include "Corvane/Common/TextHelpers.h"
-#include "Corvane/Device/Apple/AppleDevice.h"
+#include "Corvane/Device/Apple/AFCFileSystem.h"
+#include "Corvane/Device/Apple/MobileDevice.h"
 #include "Corvane/Device/Apple/MediaFiles.h"
 #include "Corvane/Operation/Apple/Backup/BackupManifest.h"
 #include "Corvane/Operation/Scan/IthmbExtractor.h"
@@ -24,9 +25,6 @@ namespace {
 
 // The device folders whose media files the sweep compares with the library, in this order.
 constexpr const char* kSweptDeviceDirs[] = {"/DCIM/", "/PhotoData/Sync/", "/PhotoData/Metadata/"};
-
-// Links that open as folders can lead back up; the copies never go deeper than this.
-constexpr int kMaxFolderDepth = 32;
 
 // A thumbnail path names a file already there only when a device copy took that name.
 constexpr int kMaxThumbnailPathTries = 1000;
@@ -48,7 +46,7 @@ void ScanPhotos::SweepDeviceMedia()
 {
     std::vector<DEVICE_FILE_INFO> files;
     for (const char* folder : kSweptDeviceDirs) {
-        AsAppleDevice(pDevice).afc.CollectMediaFiles(folder, files);
+        pDevice->GetFileSystem().CollectMediaFiles(folder, files);
         if (stop) {
             return;
         }
@@ -68,7 +66,7 @@ void ScanPhotos::SweepDeviceMedia()
             continue;
         }
         const std::u16string local = otherPhotosNames.Claim(file.name);
-        if (!AsAppleDevice(pDevice).afc.CopyToLocal(local, file.path) || IsVideoFileA(file.path)) {
+        if (!pDevice->GetFileSystem().CopyToLocal(local, file.path) || IsVideoFileA(file.path)) {
             continue;
         }
         auto record = MakeDeviceFileRecord(file, local);
@@ -89,13 +87,16 @@ void ScanPhotos::ExtractThumbnailCache()
 
 void ScanPhotos::CopyDeviceFolder(const std::string& folder, bool mediaOnly)
 {
-    CopyDeviceFolderAt(folder, mediaOnly, 0);
+    CopyDeviceFolderAt(folder, mediaOnly, false);
 }
 
-void ScanPhotos::CopyDeviceFolderAt(const std::string& folder, bool mediaOnly, int depth)
+// Links are followed as the device sweep follows them (AFCFileSystem::CollectMediaFiles): only
+// from folders reached without one, so however links are wired back up, each real folder is
+// copied a bounded number of times.
+void ScanPhotos::CopyDeviceFolderAt(const std::string& folder, bool mediaOnly, bool insideLink)
 {
     std::vector<DEVICE_FILE_INFO> items;
-    if (depth > kMaxFolderDepth || !AsAppleDevice(pDevice).afc.GetItemsOfDir(folder, LIST_ALL, items)) {
+    if (!pDevice->GetFileSystem().GetItemsOfDir(folder, LIST_ALL, items)) {
         return;
     }
     for (const auto& item : items) {
@@ -106,8 +107,8 @@ void ScanPhotos::CopyDeviceFolderAt(const std::string& folder, bool mediaOnly, i
             if (!mediaOnly || IsMediaExt(GetFileExtA(item.path))) {
                 CopyDeviceFile(item);
             }
-        } else if (item.type == DFT_DIRECTORY) {
-            CopyDeviceFolderAt(MakeAFCDirPath(item.path), mediaOnly, depth + 1);
+        } else if (item.type == DFT_DIRECTORY && !(item.isDirLink && insideLink)) {
+            CopyDeviceFolderAt(MakeAFCDirPath(item.path), mediaOnly, insideLink || item.isDirLink);
         }
     }
 }
@@ -115,7 +116,7 @@ void ScanPhotos::CopyDeviceFolderAt(const std::string& folder, bool mediaOnly, i
 void ScanPhotos::CopyDeviceFile(const DEVICE_FILE_INFO& file)
 {
     const std::u16string local = otherPhotosNames.Claim(file.name);
-    if (!AsAppleDevice(pDevice).afc.CopyToLocal(local, file.path)) {
+    if (!pDevice->GetFileSystem().CopyToLocal(local, file.path)) {
         return;
     }
     auto record = MakeDeviceFileRecord(file, local);

@@ -3,7 +3,7 @@
 #include <SQLiteCpp/Database.h>
 
 #include "Corvane/Common/SqliteAccess.h"
-#include "Corvane/Device/Apple/AppleDevice.h"
+#include "Corvane/Device/Apple/MobileDevice.h"
 #include "Corvane/Operation/Apple/Backup/BackupManifest.h"
 
 namespace Corvane {
@@ -17,7 +17,7 @@ bool ScannerBase::Scan(Flags_32Bits scanFlags, MobileDevice* device)
     stop = false;
     flags = scanFlags;
     pDevice = device;
-    pBackup = AsAppleDevice(device).GetBackupManifest();
+    pBackup = device->GetBackupManifest();
     return true;
 }
 

@@ -1,8 +1,8 @@
 #include "Corvane/Device/Apple/iTunesIntf/AppleInstallInfo.h"
 
 #include "Corvane/Common/LocalFolders.h"
+#include "Corvane/Common/Platform/RegistryText.h"
 #include "Corvane/Common/TextConvert.h"
-#include "PlatformStandIns/Registry/RegistryText.h"
 
 #include <cstdlib>
 #include <sys/stat.h>

@@ -1,8 +1,8 @@
 #include "Corvane/Device/Apple/iTunesIntf/iTunesUtils.h"
 
 #include "Corvane/Common/EngineLog.h"
+#include "Corvane/Common/Platform/ProcessorFault.h"
 #include "Corvane/Device/Apple/iTunesIntf/AppleApi.h"
-#include "PlatformStandIns/StandInProcessorFault.h"
 
 #include <cstdint>
 
@@ -21,12 +21,18 @@ private:
     AFCKeyValueRef handle_;
 };
 
-void ReadAFCKeyValues(AFCKeyValueRef handle, AFCInfoMap& map)
+// True when the pairs were read to their end, false when the library failed part-way.
+bool ReadAFCKeyValues(AFCKeyValueRef handle, AFCInfoMap& map)
 {
-    char* key = nullptr;
-    char* value = nullptr;
-    while (AppleApi.AFCKeyValueRead(handle, &key, &value) == 0 && key != nullptr && value != nullptr)
+    for (;;) {
+        char* key = nullptr;
+        char* value = nullptr;
+        if (AppleApi.AFCKeyValueRead(handle, &key, &value) != 0)
+            return false;
+        if (key == nullptr || value == nullptr)
+            return true;
         map[key] = value;
+    }
 }
 
 void AMDReadDictionaryFilter(std::uint32_t code)
@@ -55,13 +61,12 @@ bool AMDReadDictionary(AFCKeyValueRef handle, AFCInfoMap& map)
 {
     const KeyValueHandle closer(handle);
     try {
-        ReadAFCKeyValues(handle, map);
-    } catch (const StandInProcessorFault& fault) {
+        return ReadAFCKeyValues(handle, map);
+    } catch (const ProcessorFault& fault) {
         // Logged here, where the kind is still known; the callers decide what the fault means.
         AMDReadDictionaryFilter(fault.Code());
         throw;
     }
-    return true;
 }
 
 } // namespace Corvane

@@ -6,7 +6,7 @@
 // text, and at the end the backup's outcome, reported once per backup.
 #include "Corvane/Api/GuiCallbacks.h"
 #include "Corvane/Common/ChildProcess.h"
-#include "PlatformStandIns/NamedPipe/NamedPipe.h"
+#include "Corvane/Common/Platform/NamedPipe.h"
 
 #include <atomic>
 #include <cstdint>

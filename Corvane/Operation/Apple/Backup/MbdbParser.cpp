@@ -92,6 +92,10 @@ bool ParseMbdb(std::string_view bytes, std::vector<ManifestEntry>& entries)
         if (stream.AtEnd())
             break;
         ReadMbdbRecordBody(stream, entry);
+        // A record with neither domain nor path names no file; a zero-filled file is nothing
+        // but such records, and keeping them would cost many times the file's size.
+        if (entry.domain.empty() && entry.relativePath.empty())
+            continue;
         entry.fileId = ComputeFileId(entry.domain, entry.relativePath);
         entries.push_back(std::move(entry));
     }

@@ -21,7 +21,7 @@ void ReadMbdbBlob(MbdbStream& stream, ManifestBlob& blob);
 
 // Appends one entry per record of the file's bytes, each with its identifier computed. False
 // (nothing appended) when the header is not "mbdb" 5 0. A record cut after its Domain is kept with
-// what was read; one cut before is dropped.
+// what was read; one cut before is dropped, and so is one with neither domain nor path.
 bool ParseMbdb(std::string_view bytes, std::vector<ManifestEntry>& entries);
 
 // The identifier a backup stores a file under: SHA-1 of domain, "-", relative path, as 40

@@ -21,16 +21,18 @@ std::u16string FoldAsciiCase(std::u16string text)
     return text;
 }
 
+// A link is never taken, whatever it points at: a backup holds plain files in plain folders, and
+// a link would lead the scan out of the backup.
 bool IsFile(const std::filesystem::directory_entry& item)
 {
     std::error_code error;
-    return item.is_regular_file(error);
+    return std::filesystem::is_regular_file(item.symlink_status(error));
 }
 
 bool IsFolder(const std::filesystem::directory_entry& item)
 {
     std::error_code error;
-    return item.is_directory(error);
+    return std::filesystem::is_directory(item.symlink_status(error));
 }
 
 // Calls `visit` for each entry of the folder; a folder that cannot be read has none.

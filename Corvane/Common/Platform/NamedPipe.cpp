@@ -1,6 +1,6 @@
-#include "PlatformStandIns/NamedPipe/NamedPipe.h"
+#include "Corvane/Common/Platform/NamedPipe.h"
 
-#include "PlatformStandIns/NamedPipe/PipeFolder.h"
+#include "Corvane/Common/Platform/PipeFolder.h"
 
 #include <poll.h>
 #include <sys/socket.h>

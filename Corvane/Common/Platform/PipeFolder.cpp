@@ -1,4 +1,4 @@
-#include "PlatformStandIns/NamedPipe/PipeFolder.h"
+#include "Corvane/Common/Platform/PipeFolder.h"
 
 #include <sys/stat.h>
 #include <sys/un.h>

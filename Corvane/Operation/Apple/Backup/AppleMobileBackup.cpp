@@ -1,5 +1,4 @@
-// The backup driver's start, abort and worker. The file is named AMBackup.cpp because its log
-// lines give that name as their source.
+// The backup driver's start, abort and worker.
 #include "Corvane/Operation/Apple/Backup/AppleMobileBackup.h"
 
 #include "Corvane/Api/GuiCallbackSlot.h"
@@ -8,7 +7,6 @@
 #include "Corvane/Common/LocalFolders.h"
 #include "Corvane/Common/WindowsFileObj.h"
 #include "Corvane/Device/Apple/iTunesIntf/AppleInstallInfo.h"
-
 
 #include <chrono>
 #include <exception>
@@ -25,8 +23,10 @@ constexpr char kPipeFullName[] = "\\\\.\\pipe\\MobileBackUp";
 constexpr std::chrono::milliseconds kToolExitGrace{2000};
 constexpr char kStartName[] = "AppleMobileBackup::StartAMBackUp";
 constexpr char kWorkerName[] = "AppleMobileBackup::ReadAMBackupPipeMsgInThread";
-// The lines that readers of the log search for carry fixed positions, so that editing this file
-// never changes what they find.
+// Readers of the log know the backup driver's lines by the source file "AMBackup.cpp", and the
+// lines they search for by fixed numbers, so that renaming or editing this file never changes
+// what they find.
+constexpr char kLogSourceFile[] = "AMBackup.cpp";
 constexpr int kToolMissingLine = 31;
 constexpr int kEmptyReadLine = 116;
 constexpr int kManyEmptyReadsLine = 122;
@@ -50,12 +50,12 @@ std::optional<std::u16string> FindBackupTool()
 void LogEmptyRead(int& emptyReads)
 {
     if (emptyReads >= 100) {
-        Log::ErrorAt(__FILE__, kManyEmptyReadsLine, kWorkerName, "receive empty from AMB pipe over 100 times!");
+        Log::ErrorAt(kLogSourceFile, kManyEmptyReadsLine, kWorkerName, "receive empty from AMB pipe over 100 times!");
         emptyReads = 0;
         return;
     }
     if (emptyReads <= 5) {
-        Log::ErrorAt(__FILE__, kEmptyReadLine, kWorkerName, "receive data from AMB pipe is empty!");
+        Log::ErrorAt(kLogSourceFile, kEmptyReadLine, kWorkerName, "receive data from AMB pipe is empty!");
     }
     ++emptyReads;
 }
@@ -70,12 +70,12 @@ AppleMobileBackup::~AppleMobileBackup()
 bool AppleMobileBackup::StartAMBackUp(const std::string& udid, const std::string& rootDir, std::int32_t mode)
 {
     if (mode != AMB_MODE_BACKUP && mode != AMB_MODE_RESTORE) {
-        Log::ErrorAt(__FILE__, __LINE__, kStartName, "unknown backup mode %d!", mode);
+        Log::ErrorAt(kLogSourceFile, __LINE__, kStartName, "unknown backup mode %d!", mode);
         return false;
     }
     const auto toolPath = FindBackupTool();
     if (!toolPath) {
-        Log::ErrorAt(__FILE__, kToolMissingLine, kStartName, "AppleMobileBackup.exe not exists!");
+        Log::ErrorAt(kLogSourceFile, kToolMissingLine, kStartName, "AppleMobileBackup.exe not exists!");
         return false;
     }
 
@@ -89,12 +89,12 @@ bool AppleMobileBackup::StartAMBackUp(const std::string& udid, const std::string
     ctx->rootDir = rootDir;
     ctx->mode = mode;
     if (!ctx->pipe.Create(kPipeName)) {
-        Log::ErrorAt(__FILE__, __LINE__, kStartName, "cannot create the pipe %s!", kPipeFullName);
+        Log::ErrorAt(kLogSourceFile, __LINE__, kStartName, "cannot create the pipe %s!", kPipeFullName);
         return false;
     }
     abort_ = false;
     if (!ctx->tool.StartHidden({ToSystemPath(*toolPath), "--pipe", kPipeFullName})) {
-        Log::ErrorAt(__FILE__, __LINE__, kStartName, "cannot start %s!",
+        Log::ErrorAt(kLogSourceFile, __LINE__, kStartName, "cannot start %s!",
                      ToSystemPath(*toolPath).c_str());
         return false;
     }
@@ -102,7 +102,7 @@ bool AppleMobileBackup::StartAMBackUp(const std::string& udid, const std::string
         worker_ = std::thread(&AppleMobileBackup::ReadAMBackupPipeMsgInThread, this, std::move(ctx));
     } catch (const std::exception& error) {
         // The context, and with it the tool and the pipe, went with the failed thread's arguments.
-        Log::ErrorAt(__FILE__, __LINE__, kStartName, "cannot start the worker: %s", error.what());
+        Log::ErrorAt(kLogSourceFile, __LINE__, kStartName, "cannot start the worker: %s", error.what());
         return false;
     }
     return true;
@@ -136,7 +136,7 @@ void AppleMobileBackup::ReadAMBackupPipeMsgInThread(std::unique_ptr<ThreadCtx> c
     try {
         Converse(*ctx);
     } catch (const std::exception& error) {
-        Log::ErrorAt(__FILE__, __LINE__, kWorkerName, "backup conversation failed: %s", error.what());
+        Log::ErrorAt(kLogSourceFile, __LINE__, kWorkerName, "backup conversation failed: %s", error.what());
         ctx->result = EventCallback::OPERATION_FAILED;
     }
     if (ctx->result != EventCallback::OPERATION_SUCCEEDED) {
@@ -161,13 +161,13 @@ void AppleMobileBackup::Converse(ThreadCtx& ctx)
         return;
     case NamedPipe::ConnectStatus::ClientGone:
     case NamedPipe::ConnectStatus::Failed:
-        Log::ErrorAt(__FILE__, __LINE__, kWorkerName, "AppleMobileBackup.exe never connected to the AMB pipe!");
+        Log::ErrorAt(kLogSourceFile, __LINE__, kWorkerName, "AppleMobileBackup.exe never connected to the AMB pipe!");
         ctx.result = EventCallback::OPERATION_FAILED;
         return;
     }
     const std::string request = ctx.mode == AMB_MODE_BACKUP ? BuildBackupRequest(ctx) : BuildRestoreRequest(ctx);
     if (!ctx.pipe.WriteMessage(request)) {
-        Log::ErrorAt(__FILE__, __LINE__, kWorkerName, "cannot send the request on the AMB pipe!");
+        Log::ErrorAt(kLogSourceFile, __LINE__, kWorkerName, "cannot send the request on the AMB pipe!");
         ctx.result = EventCallback::OPERATION_FAILED;
         return;
     }
@@ -185,7 +185,7 @@ void AppleMobileBackup::Converse(ThreadCtx& ctx)
             LogEmptyRead(emptyReads);
             break;
         case NamedPipe::ReadStatus::Closed:
-            Log::ErrorAt(__FILE__, __LINE__, kWorkerName, "AMB pipe closed before the backup ended!");
+            Log::ErrorAt(kLogSourceFile, __LINE__, kWorkerName, "AMB pipe closed before the backup ended!");
             ctx.result = EventCallback::OPERATION_FAILED;
             return;
         case NamedPipe::ReadStatus::Stopped:
