@@ -15,7 +15,6 @@
 namespace ScanPageTesting {
 
 namespace fs = std::filesystem;
-namespace StandIns = Corvane::StandIns;
 
 namespace {
 
@@ -29,7 +28,7 @@ std::string PrivateFolder(const fs::path& folder)
 
 bool SetBackupKnobs(const fs::path& devicePlist, const BackupKnobs& knobs)
 {
-    const StandIns::PlistHandle description = StandIns::ReadPlistFile(devicePlist);
+    const Corvane::PlistOwner description = StandIn::ReadPlistFile(devicePlist);
     if (!description) {
         return false;
     }
@@ -44,7 +43,7 @@ bool SetBackupKnobs(const fs::path& devicePlist, const BackupKnobs& knobs)
         plist_dict_set_item(backup, "ErrorCode", plist_new_string(knobs.errorCode.toUtf8().constData()));
     }
     plist_dict_set_item(description.get(), "Backup", backup);
-    return StandIns::WritePlistXml(devicePlist, description.get());
+    return StandIn::WritePlistXml(devicePlist, description.get());
 }
 
 } // namespace

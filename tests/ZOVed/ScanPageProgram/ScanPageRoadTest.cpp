@@ -139,7 +139,7 @@ private slots:
 
         // Every picture and video of the sample device's library, the trashed ones in red.
         const auto all = ShownItems();
-        for (const Corvane::StandIns::SampleAsset& asset : Corvane::StandIns::SampleAssets()) {
+        for (const StandIn::SampleAsset& asset : StandIn::SampleAssets()) {
             const QString name = QString::fromUtf8(asset.fileName);
             QVERIFY2(all.count(name) >= 1, qPrintable(name));
             for (int item = 0; item < ThmbViewForm->ItemCount(); ++item) {
