@@ -2,9 +2,14 @@
 // assets and whose manifest lists ENTRIES files (by default 100,000 and 200,000), made below the
 // program folder where the engine looks for the device's backup, then scanned once through the
 // scan driver as the program asks for it, then its parts once more alone: the manifest open, the
-// library step and the serialising. Prints each time, the rows per second and the peak memory.
+// library step and the serialising. The backup is that of an iOS 14.3 device (Manifest.db, whose
+// rows hold binary keyed archives), or with --mbdb that of an iOS 9.3 device (Manifest.mbdb).
 //
-//   scan-benchmark [ASSETS ENTRIES]
+// In the same run it measures the floor: what SQLite and the file system alone take to run the
+// library query, read every manifest row with its record, and list the stored files. It prints
+// each time, the ratio of the whole scan to the floor, and the peak memory.
+//
+//   scan-benchmark [--mbdb] [ASSETS ENTRIES]
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,10 +20,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <span>
 #include <string>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "Corvane/Operation/Apple/Backup/BackupManifest.h"
 #include "Corvane/Operation/Scan/Records/PersistentBuffer.h"
@@ -26,6 +35,8 @@
 #include "Corvane/Operation/Scan/Records/RI_Photo.h"
 #include "Corvane/Operation/Scan/ScanControl.h"
 #include "Corvane/Operation/Scan/ScanPhotos.h"
+#include "PlatformStandIns/BackupWriter/BackupFileId.h"
+#include "tests/Scan/ManifestDbBackup.h"
 #include "tests/Scan/MbdbBackup.h"
 #include "tests/Scan/PhotoLibraryFile.h"
 #include "tests/Scan/ProgramFolderDevice.h"
@@ -53,6 +64,7 @@ std::string AssetName(int n)
 // Every asset's full-size file, the thumbnails of most of them, and other files of the device
 // up to the entry count, in an order that mixes them as a manifest does. The library is made in
 // workDir first.
+template <typename Backup>
 void MakeBackup(const fs::path& backupDir, const fs::path& workDir, int assets, int entries)
 {
     using namespace Corvane::ScanTests;
@@ -80,7 +92,7 @@ void MakeBackup(const fs::path& backupDir, const fs::path& workDir, int assets, 
 
     const fs::path library = workDir / "Photos.sqlite";
     WritePhotoLibrary(library, rows);
-    MbdbBackup backup(backupDir);
+    Backup backup(backupDir);
     backup.AddFileFrom(kCameraRollDomain, kLibraryPath, library);
     for (const auto& [domain, path] : files) {
         backup.AddFile(domain, path, "");
@@ -100,8 +112,81 @@ double PeakMemoryMiB()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// The whole scan through the driver, as the program asks for photos after a backup.
-bool RunWholeScan(Corvane::ScanTests::ProgramFolderDevice& device)
+// Steps through every row of the query, touching each column's bytes; the rows read.
+long ReadAllRows(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
+        return -1;
+    long rows = 0;
+    std::size_t bytes = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+            sqlite3_column_blob(statement, column);
+            bytes += static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
+        }
+        ++rows;
+    }
+    sqlite3_finalize(statement);
+    // The byte count keeps the reads from being left out.
+    return bytes > 0 ? rows : 0;
+}
+
+long QueryFile(const fs::path& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    const long rows = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK ? ReadAllRows(db, sql) : -1;
+    sqlite3_close(db);
+    return rows;
+}
+
+// The files of the backup folder and of its sub-folders, listed with their types.
+long ListStoredFiles(const fs::path& backupDir)
+{
+    long files = 0;
+    for (const fs::directory_entry& item : fs::recursive_directory_iterator(backupDir)) {
+        files += item.is_regular_file() ? 1 : 0;
+    }
+    return files;
+}
+
+// The floor: the same reads through SQLite and the file system with nothing else done.
+double MeasureFloor(Corvane::ScanTests::ProgramFolderDevice& device, bool manifestDb)
+{
+    Corvane::ScanPhotos scanner;
+    scanner.pDevice = device.get();
+    const std::string query = scanner.BuildLibraryQuery();
+    const fs::path backupDir = device.BackupDir();
+    const fs::path library = backupDir / StandIn::BackupFileId(Corvane::ScanTests::kCameraRollDomain,
+                                                                         Corvane::ScanTests::kLibraryPath);
+    const fs::path storedLibrary = manifestDb ? library.parent_path() / library.filename().string().substr(0, 2) / library.filename()
+                                              : library;
+    Clock::time_point start = Clock::now();
+    const long assets = QueryFile(storedLibrary, query.c_str());
+    const double librarySeconds = SecondsSince(start);
+    start = Clock::now();
+    long rows = 0;
+    if (manifestDb) {
+        rows = QueryFile(backupDir / "Manifest.db", "SELECT fileID, domain, relativePath, flags, file FROM Files");
+    } else {
+        std::ifstream mbdb(backupDir / "Manifest.mbdb", std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(mbdb), std::istreambuf_iterator<char>()};
+        rows = static_cast<long>(bytes.size());
+    }
+    const double manifestSeconds = SecondsSince(start);
+    start = Clock::now();
+    const long files = ListStoredFiles(backupDir);
+    const double listSeconds = SecondsSince(start);
+    const double floor = librarySeconds + manifestSeconds + listSeconds;
+    std::printf("floor:             %8.3f s  (library query %.3f s, %ld rows; manifest read %.3f s, %ld %s; "
+                "listing %.3f s, %ld files)\n",
+                floor, librarySeconds, assets, manifestSeconds, rows, manifestDb ? "rows" : "bytes", listSeconds, files);
+    return floor;
+}
+
+// The whole scan through the driver, as the program asks for photos after a backup; its time, or
+// a negative one when it gave no buffer.
+double RunWholeScan(Corvane::ScanTests::ProgramFolderDevice& device)
 {
     Corvane::ScanControl control;
     Corvane::ScanClasses photos;
@@ -119,7 +204,7 @@ bool RunWholeScan(Corvane::ScanTests::ProgramFolderDevice& device)
     std::printf("whole scan:        %8.3f s  (%d records, %zu bytes)\n", seconds, count, content.size());
     std::printf("peak memory:       %8.1f MiB\n", PeakMemoryMiB());
     Corvane::FreePersistentBuffer(buffer);
-    return buffer != nullptr;
+    return buffer != nullptr ? seconds : -1;
 }
 
 // The manifest open alone, on a fresh reader of the same backup.
@@ -176,10 +261,12 @@ bool RunLibraryStep(Corvane::ScanTests::ProgramFolderDevice& device, int assets)
 
 int main(int argc, char** argv)
 {
-    const int assets = argc > 2 ? std::atoi(argv[1]) : 100000;
-    const int entries = argc > 2 ? std::atoi(argv[2]) : 200000;
+    const bool mbdb = argc > 1 && std::strcmp(argv[1], "--mbdb") == 0;
+    const int first = mbdb ? 2 : 1;
+    const int assets = argc > first + 1 ? std::atoi(argv[first]) : 100000;
+    const int entries = argc > first + 1 ? std::atoi(argv[first + 1]) : 200000;
     if (assets <= 0 || entries <= assets) {
-        std::fprintf(stderr, "usage: scan-benchmark [ASSETS ENTRIES], ENTRIES above ASSETS\n");
+        std::fprintf(stderr, "usage: scan-benchmark [--mbdb] [ASSETS ENTRIES], ENTRIES above ASSETS\n");
         return 2;
     }
     std::string pattern = (fs::temp_directory_path() / "scan-benchmark-XXXXXX").string();
@@ -188,23 +275,33 @@ int main(int argc, char** argv)
         return 1;
     }
     // Removes the backup and the device's work folder when it goes.
-    Corvane::ScanTests::ProgramFolderDevice device{Corvane::CVersion{9, 3, 0, 0}};
+    Corvane::ScanTests::ProgramFolderDevice device{mbdb ? Corvane::CVersion{9, 3, 0, 0} : Corvane::CVersion{14, 3, 0, 0}};
 
     // The backup is made in a child process, so that the peak memory measured is the scan's.
-    std::printf("making a backup of %d assets and %d files in %s ...\n", assets, entries, device.BackupDir().c_str());
+    std::printf("making a backup (%s) of %d assets and %d files in %s ...\n", mbdb ? "Manifest.mbdb" : "Manifest.db",
+                assets, entries, device.BackupDir().c_str());
     std::fflush(stdout);
     const Clock::time_point makeStart = Clock::now();
     const pid_t child = fork();
     if (child == 0) {
-        MakeBackup(device.BackupDir(), pattern, assets, entries);
+        if (mbdb)
+            MakeBackup<Corvane::ScanTests::MbdbBackup>(device.BackupDir(), pattern, assets, entries);
+        else
+            MakeBackup<Corvane::ScanTests::ManifestDbBackup>(device.BackupDir(), pattern, assets, entries);
         std::_Exit(0);
     }
     int status = 0;
     waitpid(child, &status, 0);
     std::printf("made in %.1f s\n", SecondsSince(makeStart));
 
-    const bool made = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    const bool scanned = made && RunWholeScan(device) && RunManifestOpen(device) && RunLibraryStep(device, assets);
+    bool scanned = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (scanned) {
+        // The floor goes first, so that the files are in the page cache for the scan as well.
+        const double floor = MeasureFloor(device, !mbdb);
+        const double whole = RunWholeScan(device);
+        scanned = whole >= 0 && RunManifestOpen(device) && RunLibraryStep(device, assets);
+        std::printf("whole scan / floor: %7.2f\n", whole / floor);
+    }
     std::error_code error;
     fs::remove_all(pattern, error);
     return scanned ? 0 : 1;

@@ -123,6 +123,14 @@ std::string GetColumnText(SQLite::Statement& statement, const std::string& colum
     return value.isNull() ? defaultText : ValueBytes(value);
 }
 
+std::string_view GetColumnBytes(SQLite::Statement& statement, int index)
+{
+    const SQLite::Column value = statement.getColumn(index);
+    // The pointer is taken before the size, as SQLite wants for a value it converts.
+    const auto* bytes = static_cast<const char*>(value.getBlob());
+    return bytes == nullptr ? std::string_view() : std::string_view(bytes, static_cast<std::size_t>(value.getBytes()));
+}
+
 std::string GetColumnHexText(SQLite::Statement& statement, const std::string& column, const std::string& defaultText)
 {
     const SQLite::Column value = statement.getColumn(column.c_str());

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace Corvane {
 
@@ -31,6 +32,9 @@ int GetColumnInt(SQLite::Statement& statement, const std::string& column, int de
 std::int64_t GetColumnInt64(SQLite::Statement& statement, const std::string& column);
 // The value's bytes: SQLite's text form for numbers, the raw content for text and blobs.
 std::string GetColumnText(SQLite::Statement& statement, const std::string& column, const std::string& defaultText);
+// The same bytes of column `index` (counted from 0) without a copy, for reading many rows; they
+// stay valid until the statement moves on. NULL gives no bytes.
+std::string_view GetColumnBytes(SQLite::Statement& statement, int index);
 // As GetColumnText, but a blob comes out as upper-case hexadecimal text.
 std::string GetColumnHexText(SQLite::Statement& statement, const std::string& column, const std::string& defaultText);
 

@@ -1,23 +1,13 @@
 #include "PlatformStandIns/BackupWriter/PlistHandle.h"
 
+#include "Corvane/Common/PlistText.h"
 #include "PlatformStandIns/PlistBytes.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <limits>
 
 namespace StandIn {
-
-namespace {
-
-// libplist hands out buffers that the caller frees with free().
-struct MallocDeleter {
-    void operator()(char* bytes) const { std::free(bytes); }
-};
-using MallocBuffer = std::unique_ptr<char, MallocDeleter>;
-
-} // namespace
 
 void SetItem(plist_t dict, const char* key, Corvane::PlistOwner value)
 {
@@ -35,10 +25,7 @@ std::string StringItem(plist_t dict, const char* key)
     if (!node || plist_get_node_type(node) != PLIST_STRING) {
         return {};
     }
-    char* raw = nullptr;
-    plist_get_string_val(node, &raw);
-    MallocBuffer text(raw);
-    return text ? std::string(text.get()) : std::string();
+    return std::string(Corvane::PlistStringText(node));
 }
 
 Corvane::PlistOwner ReadPlistFile(const std::filesystem::path& path)

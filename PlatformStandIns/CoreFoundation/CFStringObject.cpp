@@ -5,42 +5,19 @@
 #include <mutex>
 #include <vector>
 
+#include "Corvane/Common/StrictUtf8.h"
+
 namespace StandIn {
 
 namespace {
 
-// The UTF-16 units of a UTF-8 text, or nothing when the text is not valid UTF-8 (overlong forms,
-// surrogates and values beyond U+10FFFF included).
+// The UTF-16 units of a UTF-8 text, or nothing when the text is not valid UTF-8.
 std::optional<std::vector<uint16_t>> Utf16Units(std::string_view text)
 {
     std::vector<uint16_t> units;
     units.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const size_t extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2
-                           : (lead & 0xF8) == 0xF0 ? 3 : 4;
-        if (extra == 4 || extra >= text.size() - i)
-            return std::nullopt;
-        char32_t codePoint = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (size_t k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return std::nullopt;
-            codePoint = (codePoint << 6) | (next & 0x3F);
-        }
-        static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-        if (codePoint < kSmallest[extra] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-            return std::nullopt;
-        if (codePoint >= 0x10000) {
-            codePoint -= 0x10000;
-            units.push_back(static_cast<uint16_t>(0xD800 + (codePoint >> 10)));
-            units.push_back(static_cast<uint16_t>(0xDC00 + (codePoint & 0x3FF)));
-        } else {
-            units.push_back(static_cast<uint16_t>(codePoint));
-        }
-        i += extra + 1;
-    }
+    if (!Corvane::ForEachUtf16Unit(text, [&](uint16_t unit) { units.push_back(unit); }))
+        return std::nullopt;
     return units;
 }
 

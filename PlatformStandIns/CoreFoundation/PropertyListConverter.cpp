@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "Corvane/Common/PlistText.h"
 #include "PlatformStandIns/CoreFoundation/CFArrayObject.h"
 #include "PlatformStandIns/CoreFoundation/CFBooleanObject.h"
 #include "PlatformStandIns/CoreFoundation/CFDataObject.h"
@@ -23,12 +24,10 @@ struct MallocFree {
 template <class T>
 using MallocPtr = std::unique_ptr<T, MallocFree>;
 
+// Text that holds a zero character is taken up to it, as a C string would be.
 CFRef StringToCF(plist_t node)
 {
-    char* raw = nullptr;
-    plist_get_string_val(node, &raw);
-    const MallocPtr<char> text(raw);
-    return CFRef(text ? CFStringObject::Create(text.get()) : nullptr);
+    return CFRef(CFStringObject::Create(Corvane::PlistStringText(node)));
 }
 
 CFRef DataToCF(plist_t node)
@@ -129,11 +128,18 @@ CFRef PropertyListConverter::ToCF(plist_t node, int depth)
 
 CFRef PropertyListConverter::ArrayToCF(plist_t node, int depth)
 {
-    const uint32_t count = plist_array_get_size(node);
     std::vector<CFRef> values;
-    values.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        CFRef value = ToCF(plist_array_get_item(node, i), depth + 1);
+    values.reserve(plist_array_get_size(node));
+    // libplist finds an item of an array it read from binary bytes by walking the array from its
+    // start; its iterator steps from item to item.
+    plist_array_iter iterator = nullptr;
+    plist_array_new_iter(node, &iterator);
+    const MallocPtr<void> iteratorOwner(iterator);
+    for (plist_t item = nullptr;;) {
+        plist_array_next_item(node, iterator, &item);
+        if (item == nullptr)
+            break;
+        CFRef value = ToCF(item, depth + 1);
         if (!value)
             return CFRef();
         values.push_back(std::move(value));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Corvane/Common/PlistOwner.h"
+#include "Corvane/Common/PlistTreeBounds.h"
 #include "PlatformStandIns/CoreFoundation/CFRef.h"
 
 namespace StandIn {
@@ -15,7 +16,7 @@ public:
     // A new tree for the object, or empty when it is not a property-list object.
     static Corvane::PlistOwner ToPlist(const CFObject* object);
 
-    static constexpr int kMaxDepth = 512;
+    static constexpr int kMaxDepth = Corvane::kMaxPlistNesting;
 
 private:
     static CFRef ToCF(plist_t node, int depth);

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
+
+#include "Corvane/Common/BinaryPlist.h"
+#include "Corvane/Common/PlistTreeBounds.h"
 
 #include "PlatformStandIns/CoreFoundation/CFDataObject.h"
 #include "PlatformStandIns/CoreFoundation/PropertyListConverter.h"
@@ -13,6 +17,22 @@ using StandIn::CFDataObject;
 using StandIn::CFObject;
 using Corvane::PlistOwner;
 using StandIn::PropertyListConverter;
+
+namespace {
+
+// Whether libplist may parse the bytes. A binary list whose tree would outgrow its bytes (objects
+// shared by many references) or hold what cannot become CF objects is refused before libplist
+// builds anything. libplist keeps a zero byte of XML inside the text, and reading back a key that
+// holds one aborts the process; a zero byte is not XML anyway.
+bool MayParse(std::string_view bytes)
+{
+    Corvane::BinaryPlist list;
+    if (list.Open(bytes))
+        return Corvane::IsBoundedPlistTree(list);
+    return !plist_is_binary(bytes.data(), static_cast<uint32_t>(bytes.size())) && bytes.find('\0') == std::string_view::npos;
+}
+
+}  // namespace
 
 // The error out-parameter is always set to null: the stand-in makes no error objects, and a null
 // result is the whole report.
@@ -27,6 +47,8 @@ STANDIN_EXPORT CFPropertyListRef CFPropertyListCreateWithData(CFAllocatorRef, CF
         return nullptr;
     const auto* bytes = reinterpret_cast<const char*>(object->Bytes().data());
     const auto length = static_cast<uint32_t>(object->Bytes().size());
+    if (!MayParse(std::string_view(bytes, length)))
+        return nullptr;
     plist_t raw = nullptr;
     plist_from_memory(bytes, length, &raw);
     const Corvane::PlistOwner tree(raw);

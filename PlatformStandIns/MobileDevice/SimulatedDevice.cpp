@@ -1,7 +1,6 @@
 #include "PlatformStandIns/MobileDevice/SimulatedDevice.h"
 
-#include <cstdlib>
-
+#include "Corvane/Common/PlistText.h"
 #include "PlatformStandIns/MobileDevice/MobileDeviceApi.h"
 #include "PlatformStandIns/MobileDevice/MobileDeviceCodes.h"
 
@@ -64,10 +63,7 @@ std::optional<std::string> SimulatedDevice::Udid()
     const plist_t node = Entry("UDID");
     if (node == nullptr || plist_get_node_type(node) != PLIST_STRING)
         return std::nullopt;
-    char* raw = nullptr;
-    plist_get_string_val(node, &raw);
-    const std::unique_ptr<char, decltype(&std::free)> text(raw, &std::free);
-    return std::string(text ? text.get() : "");
+    return std::string(Corvane::PlistStringText(node));
 }
 
 int32_t SimulatedDevice::InterfaceType()

@@ -99,7 +99,9 @@ TEST_F(HandlePipeMessageTest, AnErrorCodeGoesToTheMessageBoxAndFails)
         std::string shown;
     };
     for (const auto& [value, shown] : {Case{"<string>Device &amp; host disagree</string>", "Device & host disagree"},
-                                       Case{"<integer>-402653052</integer>", ""}}) {
+                                       Case{"<integer>-402653052</integer>", ""},
+                                       // A zero character ends the text shown.
+                                       Case{std::string("<string>a\0b</string>", 20), "a"}}) {
         seen_.messages.clear();
         ctx_.result = EventCallback::OPERATION_SUCCEEDED;
         EXPECT_FALSE(Handle(Plist("<key>errorCode</key>" + value)));

@@ -6,15 +6,20 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include <SQLiteCpp/Database.h>
 
 #include "Corvane/Common/LocalFolders.h"
 #include "Corvane/Common/TextConvert.h"
+#include "Corvane/Operation/Apple/Backup/BackupManifest.h"
 #include "Corvane/Operation/Scan/Records/PersistentBuffer.h"
 #include "Corvane/Operation/Scan/Records/VozeradoInfosBuffer.h"
 #include "Corvane/Operation/Scan/ScanDriver.h"
 #include "PlatformStandIns/BackupWriter/BackupWriter.h"
 #include "PlatformStandIns/SampleDevice/SampleDeviceMaker.h"
 #include "tests/Backup/CoreFoundationStandIn.h"
+#include "tests/Backup/ManifestThroughXml.h"
 #include "tests/Common/TestFiles.h"
 #include "tests/Scan/ProgramFolderDevice.h"
 #include "tests/StandIns/SampleDeviceCopy.h"
@@ -96,6 +101,32 @@ TEST_P(SampleDeviceScanTest, FindsEveryLibraryAssetWithItsFilesAndTrashState)
         EXPECT_EQ(ReadFileBytes(ToSystemPath(record.ThumbPathFile)),
                   ReadFileBytes(StandIn::SampleDeviceMaker::ThumbnailPath(mediaRoot, asset)));
     }
+}
+
+// The sample device's Manifest.db, as the backup writer makes it: every record read in place
+// gives the fields the XML road through CoreFoundation gives.
+TEST(SampleDeviceManifest, RecordsReadInPlaceGiveWhatTheXmlRoadGives)
+{
+    const CoreFoundationStandIn coreFoundation;
+    TempFolder temp;
+    const fs::path deviceDir = temp.Path() / "device";
+    CopySampleDevice(deviceDir);
+    ProgramFolderDevice device{CVersion{14, 4, 0, 0}};
+    BackUpSampleDevice(deviceDir, device, "14.4");
+
+    const fs::path manifestDb = device.BackupDir() / "Manifest.db";
+    SQLite::Database db(manifestDb.string(), SQLite::OPEN_READONLY);
+    BackupManifest manifest;
+    ASSERT_TRUE(manifest.ReadManifestDb(db));
+    const std::vector<ManifestEntry> throughXml = ReadManifestDbThroughXml(manifestDb);
+    ASSERT_EQ(manifest.entries.size(), throughXml.size());
+    ASSERT_FALSE(throughXml.empty());
+    std::size_t withSize = 0;
+    for (std::size_t i = 0; i < throughXml.size(); ++i) {
+        EXPECT_EQ(EntryFields(manifest.entries[i]), EntryFields(throughXml[i])) << throughXml[i].relativePath;
+        withSize += manifest.entries[i].size != 0 ? 1 : 0;
+    }
+    EXPECT_GT(withSize, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SampleDeviceScanTest,

@@ -172,4 +172,59 @@ TEST(CoreFoundationTest, BytesThatAreNoPropertyListGiveNull)
     EXPECT_EQ(StandInCFLiveObjectCount(), 0);
 }
 
+// A binary list of `levels` arrays, each holding the next one twice: a few bytes that libplist
+// would expand into 2^levels nodes.
+std::string SharedArrays(int levels)
+{
+    std::string bytes = "bplist00";
+    std::string offsets;
+    for (int level = 0; level <= levels; ++level) {
+        offsets += static_cast<char>(bytes.size());
+        bytes += level < levels ? std::string{'\xA2', char(level + 1), char(level + 1)} : std::string("\x10\x01", 2);
+    }
+    const auto table = static_cast<char>(bytes.size());
+    bytes += offsets + std::string(6, '\0') + "\x01\x01" + std::string(7, '\0') + char(levels + 1) +
+             std::string(15, '\0') + table;
+    return bytes;
+}
+
+TEST(CoreFoundationTest, ListsThatWouldAbortOrExpandAreRefused)
+{
+    const std::vector<std::string> refused = {
+        // A UTF-16 key holding a zero: reading it back would abort inside libplist.
+        std::string("bplist00\xD1\x01\x02\x62\x00\xE9\x00\x00\x10\x01\x08\x0B\x10", 21) + std::string(6, '\0') +
+            "\x01\x01" + std::string(7, '\0') + '\x03' + std::string(15, '\0') + '\x12',
+        // A zero byte is no XML; inside a key it would abort libplist the same way.
+        std::string("<plist><dict><key>a\0b</key><string>x</string></dict></plist>", 60),
+        SharedArrays(26),
+    };
+    for (const std::string& bytes : refused) {
+        const CFDataRef data = DataOf(bytes);
+        EXPECT_EQ(CFPropertyListCreateWithData(nullptr, data, 0, nullptr, nullptr), nullptr);
+        CFRelease(data);
+    }
+    // The same arrays a few levels deep are an ordinary list.
+    const CFDataRef shallow = DataOf(SharedArrays(3));
+    const CFPropertyListRef list = CFPropertyListCreateWithData(nullptr, shallow, 0, nullptr, nullptr);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(CFArrayGetCount(static_cast<CFArrayRef>(list)), 2);
+    CFRelease(list);
+    CFRelease(shallow);
+    EXPECT_EQ(StandInCFLiveObjectCount(), 0);
+}
+
+TEST(CoreFoundationTest, AZeroCharacterEndsAString)
+{
+    // ["ab\0cd"] as a binary list.
+    const CFDataRef data = DataOf(std::string("bplist00\xA1\x01\x55" "ab\0cd\x08\x0A", 18) + std::string(6, '\0') +
+                                  "\x01\x01" + std::string(7, '\0') + '\x02' + std::string(15, '\0') + '\x10');
+    const CFPropertyListRef list = CFPropertyListCreateWithData(nullptr, data, 0, nullptr, nullptr);
+    ASSERT_NE(list, nullptr);
+    const auto* text = CFArrayGetValueAtIndex(static_cast<CFArrayRef>(list), 0);
+    EXPECT_EQ(CFStringGetLength(static_cast<CFStringRef>(text)), 2);
+    CFRelease(list);
+    CFRelease(data);
+    EXPECT_EQ(StandInCFLiveObjectCount(), 0);
+}
+
 }  // namespace

@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <limits>
 
+#include "Corvane/Common/ParallelWork.h"
 #include "Corvane/Common/TextConvert.h"
 #include "Corvane/Common/TextHelpers.h"
+#include "Corvane/Common/TextSort.h"
 
 namespace Corvane {
 
 namespace {
 
 constexpr std::uint32_t kNoEntry = std::numeric_limits<std::uint32_t>::max();
+constexpr std::size_t kMinPathsPerThread = 4096;
 
 // The library's own thumbnails lie below this folder; they are never a full-size file.
 const std::u16string& LoweredThumbnailFolder()
@@ -35,31 +38,38 @@ std::uint32_t LastUpTo(const std::vector<std::uint32_t>& matches, std::uint32_t 
 
 LibraryFileIndex::LibraryFileIndex(const std::vector<ManifestEntry>& entries)
 {
-    localPaths_.reserve(entries.size());
-    loweredPaths_.reserve(entries.size());
-    inThumbnailFolder_.reserve(entries.size());
+    std::vector<const ManifestEntry*> indexed;
+    indexed.reserve(entries.size());
     for (const ManifestEntry& entry : entries) {
-        if (entry.localPath.empty()) {
-            continue;
+        if (!entry.localPath.empty()) {
+            indexed.push_back(&entry);
+            localPaths_.push_back(&entry.localPath);
         }
-        const auto number = static_cast<std::uint32_t>(localPaths_.size());
-        std::u16string lowered = ToLowerW(Utf8ToWide(entry.relativePath));
+    }
+    // Lowering the paths is the costly part of the walk; each is lowered on its own, across the
+    // cores.
+    loweredPaths_.resize(indexed.size());
+    ForEachSlice(indexed.size(), kMinPathsPerThread, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            loweredPaths_[i] = ToLowerW(Utf8ToWide(indexed[i]->relativePath));
+        }
+    });
+    inThumbnailFolder_.reserve(indexed.size());
+    for (std::size_t number = 0; number < loweredPaths_.size(); ++number) {
+        const std::u16string& lowered = loweredPaths_[number];
         for (std::size_t at = lowered.find(u'/'); at != std::u16string::npos;) {
             const std::size_t next = lowered.find(u'/', at + 1);
             const std::size_t end = next == std::u16string::npos ? lowered.size() : next;
-            components_.push_back(
-                {number, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(end - at - 1)});
+            components_.push_back({static_cast<std::uint32_t>(number), static_cast<std::uint32_t>(at),
+                                   static_cast<std::uint32_t>(end - at - 1)});
             at = next;
         }
         inThumbnailFolder_.push_back(lowered.find(LoweredThumbnailFolder()) != std::u16string::npos);
-        loweredPaths_.push_back(std::move(lowered));
-        localPaths_.push_back(&entry.localPath);
     }
     // A component is compared by its own text only, so the sort costs about the paths' total
     // length however many '/' they hold; the suffixes behind each '/' would be compared up to
     // the end of their path, the square of it for a path of thousands of '/'.
-    std::sort(components_.begin(), components_.end(),
-              [this](const Component& a, const Component& b) { return Text(a) < Text(b); });
+    SortByText(components_.begin(), components_.end(), [this](const Component& component) { return Text(component); });
 }
 
 std::u16string_view LibraryFileIndex::Text(const Component& component) const

@@ -5,6 +5,7 @@
 
 #include <exception>
 
+#include "Corvane/Common/ParallelWork.h"
 #include "Corvane/Common/SqliteAccess.h"
 #include "Corvane/Common/TextConvert.h"
 #include "Corvane/Common/WindowsFileObj.h"
@@ -45,6 +46,8 @@ constexpr const char16_t* kUnpackedCameraRollDir = u"CameraRollDomain\\Media\\";
 // The folders of the device whose files are copied besides the library's.
 constexpr const char* kArtworkDir = "/iTunes_Control/iTunes/Artwork/Originals/";
 constexpr const char* kPurchasesDir = "/Purchases/";
+
+constexpr std::size_t kMinRecordsPerThread = 4096;
 
 bool IsKnownVersion(const CVersion& version)
 {
@@ -125,6 +128,8 @@ std::string ScanPhotos::BuildLibraryQuery()
 
 bool ScanPhotos::ReadLibraryRows(const std::string& query)
 {
+    const std::size_t first = results.size();
+    bool complete = true;
     try {
         SQLite::Statement statement(*pDatabase, query);
         while (statement.executeStep()) {
@@ -137,28 +142,36 @@ bool ScanPhotos::ReadLibraryRows(const std::string& query)
             }
             if (flags.Test(SCAN_FLAG_MOUNTED_FS)) {
                 record->PathFile = record->DevPath;
-            } else {
-                LocateLibraryFiles(*record);
             }
             results.push_back(std::move(record));
         }
-        return true;
     } catch (const std::exception&) {
         // Records made before the failure stay; the scan as a whole reports it.
-        return false;
+        complete = false;
     }
+    if (!flags.Test(SCAN_FLAG_MOUNTED_FS)) {
+        LocateLibraryFiles(first);
+    }
+    return complete;
 }
 
-void ScanPhotos::LocateLibraryFiles(RI_Photo& record)
+RI_Photo& ScanPhotos::PhotoResult(std::size_t index) const
 {
-    if (flags.Test(SCAN_FLAG_UNPACKED_BACKUP)) {
-        LocateInUnpackedBackup(record);
-    } else {
-        LocateThroughManifest(record);
+    return static_cast<RI_Photo&>(*results[index]);
+}
+
+void ScanPhotos::LocateLibraryFiles(std::size_t first)
+{
+    if (!flags.Test(SCAN_FLAG_UNPACKED_BACKUP)) {
+        LocateThroughManifest(first);
+        return;
+    }
+    for (std::size_t index = first; index < results.size(); ++index) {
+        LocateInUnpackedBackup(PhotoResult(index));
     }
 }
 
-void ScanPhotos::LocateThroughManifest(RI_Photo& record)
+void ScanPhotos::LocateThroughManifest(std::size_t first)
 {
     if (stop || pBackup == nullptr) {
         return;
@@ -166,15 +179,25 @@ void ScanPhotos::LocateThroughManifest(RI_Photo& record)
     if (!libraryFiles) {
         libraryFiles = std::make_unique<LibraryFileIndex>(pBackup->entries);
     }
-    const LibraryFileIndex::Match match = libraryFiles->Find(record.DevPath, Utf8ToWide(record.DevThumbPath));
-    if (match.pathFile != nullptr) {
-        record.PathFile = *match.pathFile;
-    }
-    if (match.thumbPathFile != nullptr) {
-        record.ThumbPathFile = *match.thumbPathFile;
-    }
-    if (record.Flags.Test(RI_FLAG_VIDEO) && record.ThumbPathFile.empty()) {
-        AttachVideoThumbnail(record);
+    // Each record's files are looked up on their own, across the cores.
+    ForEachSlice(results.size() - first, kMinRecordsPerThread, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t index = first + begin; index < first + end; ++index) {
+            RI_Photo& record = PhotoResult(index);
+            const LibraryFileIndex::Match match = libraryFiles->Find(record.DevPath, Utf8ToWide(record.DevThumbPath));
+            if (match.pathFile != nullptr) {
+                record.PathFile = *match.pathFile;
+            }
+            if (match.thumbPathFile != nullptr) {
+                record.ThumbPathFile = *match.thumbPathFile;
+            }
+        }
+    });
+    // Videos without a thumbnail get one in record order, in which their copies are named.
+    for (std::size_t index = first; index < results.size() && !stop; ++index) {
+        RI_Photo& record = PhotoResult(index);
+        if (record.Flags.Test(RI_FLAG_VIDEO) && record.ThumbPathFile.empty()) {
+            AttachVideoThumbnail(record);
+        }
     }
 }
 

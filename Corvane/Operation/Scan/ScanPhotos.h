@@ -34,16 +34,19 @@ public:
     void DecideTrashState();
     // The library query, with or without the trashed state as DecideTrashState decides.
     std::string BuildLibraryQuery();
-    // One record per library row with a folder and a file name; true when every row was read.
+    // One record per library row with a folder and a file name, its files located; true when
+    // every row was read.
     bool ReadLibraryRows(const std::string& query);
-    // Fills the record's PathFile and ThumbPathFile from the backup's files.
-    void LocateLibraryFiles(RI_Photo& record);
+    // Fills PathFile and ThumbPathFile of the records in `results` from `first` on from the
+    // backup's files.
+    void LocateLibraryFiles(std::size_t first);
 
     // The device's "OtherPhotos/" work folder, set during Scan.
     std::u16string otherPhotosDir;
 
 private:
-    void LocateThroughManifest(RI_Photo& record);
+    RI_Photo& PhotoResult(std::size_t index) const;
+    void LocateThroughManifest(std::size_t first);
     void LocateInUnpackedBackup(RI_Photo& record) const;
 
     // Steps that add records for media files the library does not describe.

@@ -3,6 +3,7 @@
 // extraction, and video thumbnails for the records they make.
 #include "Corvane/Operation/Scan/ScanPhotos.h"
 
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -132,8 +133,10 @@ void ScanPhotos::SweepBackupFiles()
     if (pBackup == nullptr) {
         return;
     }
-    // Exact paths, letter case included: the files the records made so far already show.
-    std::unordered_set<std::u16string> usedFiles;
+    // Exact paths, letter case included: the files the records made so far already show. The
+    // paths are those of the records themselves, which stay where they are while results grows.
+    std::unordered_set<std::u16string_view> usedFiles;
+    usedFiles.reserve(2 * results.size());
     for (const auto& found : results) {
         const auto* record = dynamic_cast<const RI_Photo*>(found.get());
         if (record != nullptr && record->RiClass == RI_CLASS_PHOTOS) {

@@ -3,11 +3,11 @@
 
 #include "Corvane/Api/GuiCallbackSlot.h"
 #include "Corvane/Common/PlistOwner.h"
+#include "Corvane/Common/PlistText.h"
 
 #include <plist/plist.h>
 
-#include <cstdlib>
-#include <memory>
+#include <string>
 
 namespace Corvane {
 
@@ -36,17 +36,6 @@ std::int32_t PercentValue(plist_t node)
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
-std::string StringValue(plist_t node)
-{
-    if (plist_get_node_type(node) != PLIST_STRING) {
-        return {};
-    }
-    char* value = nullptr;
-    plist_get_string_val(node, &value);
-    const std::unique_ptr<char, decltype(&std::free)> owner(value, &std::free);
-    return value != nullptr ? std::string(value) : std::string();
-}
-
 } // namespace
 
 bool AppleMobileBackup::HandlePipeMessage(ThreadCtx& ctx, const std::string& message) const
@@ -73,7 +62,8 @@ bool AppleMobileBackup::HandlePipeMessage(ThreadCtx& ctx, const std::string& mes
         return true;
     }
     if (const plist_t error = plist_dict_get_item(root.get(), "errorCode")) {
-        const std::string text = StringValue(error);
+        // Text that holds a zero character is shown up to it.
+        const std::string text(PlistStringText(error));
         if (const auto showMessage = LoadSlot(callbacks_.pfnShowModelMsgBox)) {
             showMessage(GuiCallback::SHOW_MSGBOX_ERROR, text.c_str(), nullptr);
         }

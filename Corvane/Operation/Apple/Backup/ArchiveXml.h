@@ -1,5 +1,6 @@
 #pragma once
-// Manifest.db keeps each file's record as a binary property list; the engine reads it as XML.
+// A Manifest.db record that is not a binary property list (ReadEntryRecord reads binary ones in
+// place) is read as XML, which CoreFoundation makes of it.
 #include <string>
 #include <string_view>
 

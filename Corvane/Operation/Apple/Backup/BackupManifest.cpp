@@ -12,11 +12,11 @@
 #include <SQLiteCpp/Statement.h>
 
 #include "Corvane/Common/LocalFolders.h"
+#include "Corvane/Common/ParallelWork.h"
 #include "Corvane/Common/PathHelpers.h"
 #include "Corvane/Common/SqliteAccess.h"
 #include "Corvane/Common/TextConvert.h"
-#include "Corvane/Operation/Apple/Backup/ArchiveXml.h"
-#include "Corvane/Operation/Apple/Backup/EntryArchive.h"
+#include "Corvane/Operation/Apple/Backup/EntryRecord.h"
 #include "Corvane/Operation/Apple/Backup/MbdbParser.h"
 
 namespace Corvane {
@@ -28,6 +28,9 @@ const std::u16string kManifestMbdbName = u"Manifest.mbdb";
 // From iOS 10 on, a stored file lies in a sub-folder named by its identifier's first two digits.
 constexpr int kLastFlatLayoutMajor = 9;
 constexpr std::size_t kFileIdLength = 40;
+constexpr std::size_t kRecordsPerBatch = 16384;
+constexpr std::size_t kMinRecordsPerThread = 1024;
+constexpr std::size_t kMinEntriesPerThread = 4096;
 
 bool IsFile(const std::u16string& path)
 {
@@ -37,7 +40,7 @@ bool IsFile(const std::u16string& path)
 
 // A stored file's name is its identifier; anything but 40 hexadecimal digits could name a path
 // outside the backup folder.
-bool IsFileIdentifier(const std::string& fileId)
+bool IsFileIdentifier(std::string_view fileId)
 {
     return fileId.size() == kFileIdLength && std::all_of(fileId.begin(), fileId.end(), [](char digit) {
                return (digit >= '0' && digit <= '9') || (digit >= 'a' && digit <= 'f') || (digit >= 'A' && digit <= 'F');
@@ -81,19 +84,39 @@ bool BackupManifest::ReadManifest()
 
 bool BackupManifest::ReadManifestDb(SQLite::Database& db)
 {
+    enum Column { kFileId, kDomain, kRelativePath, kFlags, kRecord };
     try {
         SQLite::Statement query(db, "SELECT fileID, domain, relativePath, flags, file FROM files");
+        // Records are decoded a batch at a time across the cores, while the rows come one by one;
+        // a batch's records lie end to end in one text.
+        std::string records;
+        std::vector<std::size_t> recordEnds;
+        const auto decodeBatch = [&] {
+            const std::size_t first = entries.size() - recordEnds.size();
+            ForEachSlice(recordEnds.size(), kMinRecordsPerThread, [&](std::size_t begin, std::size_t end) {
+                for (std::size_t i = begin; i < end; ++i) {
+                    const std::size_t start = i == 0 ? 0 : recordEnds[i - 1];
+                    ReadEntryRecord(entries[first + i], std::string_view(records).substr(start, recordEnds[i] - start));
+                }
+            });
+            records.clear();
+            recordEnds.clear();
+        };
         while (query.executeStep()) {
-            const std::string fileId = GetColumnText(query, "fileID", "");
+            const std::string_view fileId = GetColumnBytes(query, kFileId);
             if (!IsFileIdentifier(fileId))
                 continue;
             ManifestEntry& entry = entries.emplace_back();
-            entry.fileId = Utf8ToWide(fileId);
-            entry.domain = GetColumnText(query, "domain", "");
-            entry.relativePath = GetColumnText(query, "relativePath", "");
-            const std::string xml = BinaryPlistToXml(GetColumnText(query, "file", ""));
-            ReadEntryArchive(entry, xml.data(), xml.size());
+            // Hexadecimal digits are the same in UTF-16.
+            entry.fileId.assign(fileId.begin(), fileId.end());
+            entry.domain = GetColumnBytes(query, kDomain);
+            entry.relativePath = GetColumnBytes(query, kRelativePath);
+            records += GetColumnBytes(query, kRecord);
+            recordEnds.push_back(records.size());
+            if (recordEnds.size() == kRecordsPerBatch)
+                decodeBatch();
         }
+        decodeBatch();
         return true;
     } catch (const std::exception&) {
         return false;
@@ -123,15 +146,18 @@ std::u16string BackupManifest::GetLocalPath(const std::u16string& fileId) const
 void BackupManifest::ResolveLocalFiles()
 {
     storedFiles_.Build(backupDir);
-    for (ManifestEntry& entry : entries) {
-        const std::u16string* stored = storedFiles_.Find(GetStoredName(entry.fileId));
-        if (stored == nullptr) {
-            entry.localPath.clear();
-            continue;
+    ForEachSlice(entries.size(), kMinEntriesPerThread, [this](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            ManifestEntry& entry = entries[i];
+            const std::u16string* stored = storedFiles_.Find(GetStoredName(entry.fileId));
+            if (stored == nullptr) {
+                entry.localPath.clear();
+                continue;
+            }
+            entry.localPath = *stored;
+            entry.fileName = Utf8ToWide(GetFileNameA(entry.relativePath));
         }
-        entry.localPath = *stored;
-        entry.fileName = Utf8ToWide(GetFileNameA(entry.relativePath));
-    }
+    });
 }
 
 } // namespace Corvane

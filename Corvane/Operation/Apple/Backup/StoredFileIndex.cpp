@@ -2,8 +2,11 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "Corvane/Common/LocalFolders.h"
+#include "Corvane/Common/ParallelWork.h"
 #include "Corvane/Common/TextConvert.h"
 
 namespace Corvane {
@@ -48,33 +51,50 @@ void ForEachItem(const std::filesystem::path& folder, Visit visit)
 
 void StoredFileIndex::Build(const std::u16string& backupDir)
 {
-    pathsByFoldedName_.clear();
+    // The folder is listed first; its sub-folders are then listed side by side, and their files
+    // added in listing order, so that the first of two names that differ in letter case wins.
+    struct Listed {
+        std::u16string name;
+        bool subFolder = false;
+        std::vector<std::pair<std::u16string, std::u16string>> files;  // folded name, path
+    };
+    std::vector<Listed> listed;
     ForEachItem(ToSystemPath(backupDir), [&](const std::filesystem::directory_entry& item) {
-        const std::u16string name = Utf8ToWide(item.path().filename().string());
+        std::u16string name = Utf8ToWide(item.path().filename().string());
         if (IsFile(item)) {
-            Add(name, backupDir + name);
+            listed.push_back({std::move(name), false, {}});
         } else if (name.size() == kSubFolderNameLength && IsFolder(item)) {
-            const std::u16string subFolder = backupDir + name + u'/';
-            ForEachItem(item.path(), [&](const std::filesystem::directory_entry& stored) {
+            listed.push_back({std::move(name), true, {}});
+        }
+    });
+    ForEachSlice(listed.size(), 1, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            Listed& folder = listed[i];
+            if (!folder.subFolder)
+                continue;
+            const std::u16string prefix = folder.name + u'/';
+            ForEachItem(ToSystemPath(backupDir + prefix), [&](const std::filesystem::directory_entry& stored) {
                 if (IsFile(stored)) {
-                    const std::u16string storedName = Utf8ToWide(stored.path().filename().string());
-                    Add(name + u'/' + storedName, subFolder + storedName);
+                    const std::u16string relativeName = prefix + Utf8ToWide(stored.path().filename().string());
+                    folder.files.emplace_back(FoldAsciiCase(relativeName), backupDir + relativeName);
                 }
             });
         }
     });
+
+    pathsByFoldedName_.clear();
+    for (Listed& item : listed) {
+        if (!item.subFolder)
+            pathsByFoldedName_.emplace(FoldAsciiCase(item.name), backupDir + item.name);
+        for (auto& [folded, path] : item.files)
+            pathsByFoldedName_.emplace(std::move(folded), std::move(path));
+    }
 }
 
 const std::u16string* StoredFileIndex::Find(const std::u16string& relativeName) const
 {
     const auto found = pathsByFoldedName_.find(FoldAsciiCase(relativeName));
     return found == pathsByFoldedName_.end() ? nullptr : &found->second;
-}
-
-void StoredFileIndex::Add(const std::u16string& relativeName, const std::u16string& path)
-{
-    // Of two names that differ only in letter case, the first one listed is kept.
-    pathsByFoldedName_.emplace(FoldAsciiCase(relativeName), path);
 }
 
 } // namespace Corvane

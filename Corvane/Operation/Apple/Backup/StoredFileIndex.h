@@ -19,8 +19,6 @@ public:
     const std::u16string* Find(const std::u16string& relativeName) const;
 
 private:
-    void Add(const std::u16string& relativeName, const std::u16string& path);
-
     std::unordered_map<std::u16string, std::u16string> pathsByFoldedName_;
 };
 

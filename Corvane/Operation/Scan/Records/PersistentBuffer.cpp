@@ -14,23 +14,81 @@ struct alignas(std::max_align_t) BlockHeader {
     std::size_t contentSize;
 };
 
+// Past this, a block grows by this much at a time rather than doubling.
+constexpr std::size_t kMaxGrowth = std::size_t{1} << 30;
+
 } // namespace
 
 void* AllocatePersistentBuffer(std::span<const std::uint8_t> content)
 {
-    const std::size_t capacity = std::max(PERSISTENT_BUF_SIZE, content.size());
-    if (capacity > std::numeric_limits<std::size_t>::max() - sizeof(BlockHeader)) {
+    PersistentBufferBuilder builder;
+    std::uint8_t* bytes = builder.Extend(content.size());
+    if (bytes != nullptr && !content.empty()) {
+        std::memcpy(bytes, content.data(), content.size());
+    }
+    return builder.Release();
+}
+
+PersistentBufferBuilder::~PersistentBufferBuilder()
+{
+    std::free(block_);
+}
+
+std::uint8_t* PersistentBufferBuilder::Extend(std::size_t count)
+{
+    if (failed_ || count > std::numeric_limits<std::size_t>::max() - sizeof(BlockHeader) - size_) {
+        failed_ = true;
         return nullptr;
     }
-    auto* header = static_cast<BlockHeader*>(std::calloc(1, sizeof(BlockHeader) + capacity));
-    if (header == nullptr) {
-        return nullptr;
+    if (size_ + count > capacity_ || block_ == nullptr) {
+        const std::size_t wanted = std::max({PERSISTENT_BUF_SIZE, size_ + count, capacity_ + std::min(capacity_, kMaxGrowth)});
+        void* grown = std::realloc(block_, sizeof(BlockHeader) + wanted);
+        if (grown == nullptr) {
+            failed_ = true;
+            return nullptr;
+        }
+        block_ = grown;
+        capacity_ = wanted;
     }
-    header->contentSize = content.size();
-    void* buffer = header + 1;
-    if (!content.empty()) {
-        std::memcpy(buffer, content.data(), content.size());
+    std::uint8_t* at = static_cast<std::uint8_t*>(block_) + sizeof(BlockHeader) + size_;
+    size_ += count;
+    return at;
+}
+
+std::span<const std::uint8_t> PersistentBufferBuilder::Content() const
+{
+    if (block_ == nullptr) {
+        return {};
     }
+    return {static_cast<const std::uint8_t*>(block_) + sizeof(BlockHeader), size_};
+}
+
+void* PersistentBufferBuilder::Release()
+{
+    void* buffer = nullptr;
+    if (!failed_) {
+        // A block holds at least PERSISTENT_BUF_SIZE bytes, zeros past the content. A small
+        // content is copied into zeroed memory (whose pages the system need not touch); a large
+        // block is cut to its content where it lies.
+        const bool small = size_ < PERSISTENT_BUF_SIZE;
+        void* block = small ? std::calloc(1, sizeof(BlockHeader) + PERSISTENT_BUF_SIZE)
+                            : std::realloc(block_, sizeof(BlockHeader) + size_);
+        if (block != nullptr) {
+            auto* header = static_cast<BlockHeader*>(block);
+            header->contentSize = size_;
+            buffer = header + 1;
+            if (small && size_ > 0) {
+                std::memcpy(buffer, Content().data(), size_);
+            } else if (!small) {
+                block_ = nullptr;
+            }
+        }
+    }
+    std::free(block_);
+    block_ = nullptr;
+    size_ = 0;
+    capacity_ = 0;
+    failed_ = false;
     return buffer;
 }
 

@@ -1,19 +1,27 @@
 #include "Corvane/Operation/Scan/Records/PersistentBufferWriter.h"
 
+#include <cstring>
 #include <limits>
-
-#include "Corvane/Operation/Scan/Records/PersistentBuffer.h"
 
 namespace Corvane {
 
-void PersistentBufferWriter::WriteLittleEndian(std::uint64_t value, int width)
+void PersistentBufferWriter::Append(const void* bytes, std::size_t count)
 {
-    for (int i = 0; i < width; ++i) {
-        bytes_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    if (std::uint8_t* at = buffer_.Extend(count); at != nullptr && count > 0) {
+        std::memcpy(at, bytes, count);
     }
 }
 
-void PersistentBufferWriter::WriteU8(std::uint8_t value) { bytes_.push_back(value); }
+void PersistentBufferWriter::WriteLittleEndian(std::uint64_t value, int width)
+{
+    std::uint8_t bytes[sizeof value];
+    for (int i = 0; i < width; ++i) {
+        bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+    Append(bytes, static_cast<std::size_t>(width));
+}
+
+void PersistentBufferWriter::WriteU8(std::uint8_t value) { Append(&value, 1); }
 
 void PersistentBufferWriter::WriteU16(std::uint16_t value) { WriteLittleEndian(value, 2); }
 
@@ -46,10 +54,16 @@ void PersistentBufferWriter::WriteWideText(std::u16string_view text)
     if (!WriteTextCount(text.size(), 2)) {
         return;
     }
-    for (char16_t unit : text) {
-        WriteU16(unit);
+    std::uint8_t* out = buffer_.Extend(2 * (text.size() + 1));
+    if (out == nullptr) {
+        return;
     }
-    WriteU16(0);
+    for (char16_t unit : text) {
+        *out++ = static_cast<std::uint8_t>(unit);
+        *out++ = static_cast<std::uint8_t>(unit >> 8);
+    }
+    out[0] = 0;
+    out[1] = 0;
 }
 
 void PersistentBufferWriter::WriteText(std::string_view text)
@@ -57,14 +71,17 @@ void PersistentBufferWriter::WriteText(std::string_view text)
     if (!WriteTextCount(text.size(), 1)) {
         return;
     }
-    bytes_.insert(bytes_.end(), text.begin(), text.end());
-    bytes_.push_back(0);
+    Append(text.data(), text.size());
+    WriteU8(0);
 }
 
 void* PersistentBufferWriter::Release()
 {
-    void* buffer = textTooLong_ ? nullptr : AllocatePersistentBuffer(bytes_);
-    bytes_.clear();
+    void* buffer = buffer_.Release();
+    if (textTooLong_) {
+        FreePersistentBuffer(buffer);
+        buffer = nullptr;
+    }
     textTooLong_ = false;
     return buffer;
 }

@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <vector>
+
+#include "Corvane/Operation/Scan/Records/PersistentBuffer.h"
 
 namespace Corvane {
 
@@ -23,7 +24,7 @@ public:
     void WriteText(std::string_view text);
 
     // What has been written so far.
-    std::span<const std::uint8_t> Bytes() const { return bytes_; }
+    std::span<const std::uint8_t> Bytes() const { return buffer_.Content(); }
 
     // Hands the content over as a new persistent buffer (free it with FreePersistentBuffer) and
     // leaves the writer empty. Null when a text was too long for its 32-bit count, or when the
@@ -36,7 +37,10 @@ private:
     // false (and nothing written) when that count does not fit into 32 bits.
     bool WriteTextCount(std::size_t units, std::size_t unitSize);
 
-    std::vector<std::uint8_t> bytes_;
+    // Appends bytes; false when the memory could not be had (Release then gives null).
+    void Append(const void* bytes, std::size_t count);
+
+    PersistentBufferBuilder buffer_;
     bool textTooLong_ = false;
 };
 
