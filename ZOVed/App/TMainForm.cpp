@@ -11,6 +11,8 @@
 #include "ZOVed/Common/ProgramEvent.h"
 #include "ZOVed/Engine/DeviceRegistry.h"
 #include "ZOVed/Engine/EngineBinding.h"
+#include "ZOVed/ScanPage/MainFormScanPageHost.h"
+#include "ZOVed/ScanPage/TScanFrame.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -158,6 +160,7 @@ QWidget* TMainForm::MakeTitleBar()
                           "QToolButton#closeButton:hover { background: #e04343; }"
                           "QToolButton::menu-button { border: none; width: 12px; }");
     connect(SpeedButton1, &QToolButton::clicked, this, &TMainForm::SpeedButton1Click);
+    connect(SpeedButton5, &QToolButton::clicked, this, &TMainForm::SpeedButton5Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TMainForm::SpeedButton2Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &TMainForm::SpeedButton3Click);
 
@@ -334,6 +337,9 @@ void TMainForm::Dispatch(ProgramEvent& message)
     default:
         // The scan page's messages; without a scan page they are dropped, and what they own
         // (a text, an engine buffer) goes with the event.
+        if (ScanFrame != nullptr) {
+            ScanFrame->WM_Dispatch(message);
+        }
         break;
     }
 }
@@ -484,8 +490,20 @@ void TMainForm::SetTitleForCurrentDevice()
 
 void TMainForm::Button1Click()
 {
-    if (g_pCurrentDevice.load() == nullptr) {
+    void* const device = g_pCurrentDevice.load();
+    if (device == nullptr) {
         return;
+    }
+    if (ScanFrame == nullptr) {
+        ScanFrame = new TScanFrame(MainFormScanPageHost(*this));
+    }
+    ScanFrame->StartAMBackUp(device);
+}
+
+void TMainForm::SpeedButton5Click()
+{
+    if (ScanFrame != nullptr) {
+        ScanFrame->ShowSelectSource();
     }
 }
 

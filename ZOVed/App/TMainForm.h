@@ -47,6 +47,7 @@ public:
 
     // Event handlers, named as the form's events name them.
     void Button1Click();
+    void SpeedButton5Click();
     void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();

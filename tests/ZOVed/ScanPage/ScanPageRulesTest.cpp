@@ -1,0 +1,235 @@
+// The scan page's rules that need no window: the bar's arithmetic, the tree's numbers, which
+// records each category shows and which file "Recover" copies, and the recovery copy itself.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "ZOVed/ScanPage/CategoryNodes.h"
+#include "ZOVed/ScanPage/CategoryRecords.h"
+#include "ZOVed/ScanPage/CategoryTree.h"
+#include "ZOVed/ScanPage/RecoveryCopy.h"
+#include "ZOVed/ScanPage/ScanProgress.h"
+
+using namespace ZOVed;
+using Corvane::RI_Photo;
+
+namespace {
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::unique_ptr<RI_Photo> Record(const char* name, Corvane::RI_KIND kind, bool video, const QString& file,
+                                 const QString& thumb)
+{
+    auto record = std::make_unique<RI_Photo>();
+    record->DevFileName = QString::fromUtf8(name).toStdU16String();
+    record->Kind = kind;
+    if (video) {
+        record->Flags.Set(Corvane::RI_FLAG_VIDEO);
+    }
+    record->PathFile = file.toStdU16String();
+    record->ThumbPathFile = thumb.toStdU16String();
+    return record;
+}
+
+QStringList ShownNames(const ScanResults& results, int node)
+{
+    QStringList names;
+    for (const ShownRecord& shown : CategoryRecords(results, node)) {
+        names << QString::fromStdU16String(shown.record->DevFileName) + "=" + QFileInfo(shown.picture).fileName();
+    }
+    return names;
+}
+
+} // namespace
+
+class ScanPageRulesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void BackupFillsNinetyOfTheBar_data()
+    {
+        QTest::addColumn<qint64>("percent");
+        QTest::addColumn<int>("position");
+        for (auto [percent, position] : {std::pair{0, 0}, {1, 0}, {2, 1}, {50, 45}, {99, 89}, {100, 90}, {-1, 0}, {250, 90}}) {
+            QTest::addRow("%d", percent) << qint64{percent} << position;
+        }
+    }
+    void BackupFillsNinetyOfTheBar()
+    {
+        QFETCH(qint64, percent);
+        QFETCH(int, position);
+        QCOMPARE(BackupBarPosition(percent), position);
+    }
+
+    void ScanTimerCreepsToAFullBarAndStops()
+    {
+        QCOMPARE(NextScanPosition(kScanStartPosition), 91);
+        QCOMPARE(NextScanPosition(99), kFullPosition);
+        QCOMPARE(NextScanPosition(kFullPosition), kFullPosition);
+    }
+
+    void TreeNodesAreNumberedByTheirPlaces()
+    {
+        QTreeWidget tree;
+        BuildCategoryTree(tree);
+        QStringList numbered;
+        for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it) {
+            numbered << QString::number(NodeNumber(**it)) + " " + (*it)->text(0);
+            QVERIFY2(!(*it)->icon(0).pixmap(32, 32).isNull(), qPrintable((*it)->text(0)));
+        }
+        QCOMPARE(numbered, (QStringList{"0 xxx'sPhone", "100 Photo & Video", "101 Photo", "102 Video",
+                                        "103 Thumbnail", "104 Other", "200 Message & Contact", "201 Message",
+                                        "202 Contact", "203 Call History", "300 Application", "301 WhatsApp",
+                                        "302 Kik", "400 Other", "401 Reminder", "402 Note", "403 iBook",
+                                        "404 Calendar", "405 Voice Memo", "500 Music"}));
+        QCOMPARE(NodeAtAbsoluteIndex(tree, 1)->text(0), QString("Photo & Video"));
+        QCOMPARE(NodeAtAbsoluteIndex(tree, 20), nullptr);
+    }
+
+    void EachCategoryShowsItsRecordsByTheirPictures_data()
+    {
+        QTest::addColumn<int>("node");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addRow("Photo & Video") << int{kNodeAllPictures}
+                                       << QStringList{"camera=camera.jpg", "clip=clip-thumb.jpg", "library=library.jpg",
+                                                      "frame=frame.bmp", "loose=loose.jpg", "thumbonly=thumbonly-thumb.jpg"};
+        QTest::addRow("Photo") << int{kNodePhotos} << QStringList{"camera=camera.jpg", "library=library.jpg"};
+        QTest::addRow("Video") << int{kNodeVideos} << QStringList{"clip=clip-thumb.jpg"};
+        QTest::addRow("Thumbnail") << int{kNodeThumbnails}
+                                   << QStringList{"camera=camera-thumb.jpg", "frame=frame.bmp", "thumbonly=thumbonly-thumb.jpg"};
+        QTest::addRow("Other") << int{kNodeOtherPictures} << QStringList{"loose=loose.jpg"};
+        QTest::addRow("Message") << 201 << QStringList{};
+    }
+    void EachCategoryShowsItsRecordsByTheirPictures()
+    {
+        QFETCH(int, node);
+        QFETCH(QStringList, shown);
+        QTemporaryDir folder;
+        const auto file = [&](const char* name) {
+            const QString path = folder.filePath(name);
+            WriteFile(path, "x");
+            return path;
+        };
+        ScanResults results;
+        results.push_back(Record("camera", Corvane::RI_KIND_SAVED_TYPE_3, false, file("camera.jpg"), file("camera-thumb.jpg")));
+        results.push_back(Record("clip", Corvane::RI_KIND_SAVED_TYPE_3, true, file("clip.mov"), file("clip-thumb.jpg")));
+        // A video whose picture is missing shows nowhere, though it stays a result.
+        results.push_back(Record("lostclip", Corvane::RI_KIND_SAVED_TYPE_3, true, file("lost.mov"), folder.filePath("none.jpg")));
+        results.push_back(Record("library", Corvane::RI_KIND_SAVED_TYPE_256, false, file("library.jpg"), QString()));
+        results.push_back(Record("frame", Corvane::RI_KIND_ITHMB_FRAME, false, file("frame.bmp"), QString()));
+        results.push_back(Record("loose", Corvane::RI_KIND_OTHER, false, file("loose.jpg"), QString()));
+        results.push_back(Record("thumbonly", Corvane::RI_KIND_SAVED_TYPE_2, false, QString(), file("thumbonly-thumb.jpg")));
+        auto message = Record("message", Corvane::RI_KIND_OTHER, false, file("message.jpg"), QString());
+        message->RiClass = Corvane::RI_CLASS_MESSAGE;
+        results.push_back(std::move(message));
+        QCOMPARE(ShownNames(results, node), shown);
+    }
+
+    void RecoverCopiesTheFileBehindTheRecordForItsCategory()
+    {
+        const auto photo = Record("p", Corvane::RI_KIND_SAVED_TYPE_3, false, "/m/p.jpg", "/t/p.jpg");
+        const auto video = Record("v", Corvane::RI_KIND_SAVED_TYPE_3, true, "/m/v.mov", "/t/v.jpg");
+        const auto frame = Record("f", Corvane::RI_KIND_ITHMB_FRAME, false, "/c/f.bmp", "");
+        const auto thumbOnly = Record("o", Corvane::RI_KIND_SAVED_TYPE_2, false, "", "/t/o.jpg");
+        QCOMPARE(RecoverySource(*photo, kNodeAllPictures), QString("/m/p.jpg"));
+        QCOMPARE(RecoverySource(*video, kNodeAllPictures), QString("/m/v.mov"));
+        QCOMPARE(RecoverySource(*thumbOnly, kNodeAllPictures), QString("/t/o.jpg"));
+        QCOMPARE(RecoverySource(*video, kNodeVideos), QString("/m/v.mov"));
+        QCOMPARE(RecoverySource(*photo, kNodeThumbnails), QString("/t/p.jpg"));
+        QCOMPARE(RecoverySource(*frame, kNodeThumbnails), QString("/c/f.bmp"));
+        QCOMPARE(RecoverySource(*photo, kNodePhotos), QString("/m/p.jpg"));
+        const auto backslashed = Record("b", Corvane::RI_KIND_OTHER, false, "C:\\Temp\\b.jpg", "");
+        QCOMPARE(RecoverySource(*backslashed, kNodeOtherPictures), QString("C:/Temp/b.jpg"));
+    }
+
+    void DeviceNamesBecomeOneSafeFileName_data()
+    {
+        QTest::addColumn<QString>("deviceName");
+        QTest::addColumn<QString>("fileName");
+        QTest::addRow("plain") << "IMG_0001.JPG" << "IMG_0001.JPG";
+        QTest::addRow("upward path") << "../../etc/passwd" << "passwd";
+        QTest::addRow("backslashes") << "..\\..\\Windows\\win.ini" << "win.ini";
+        QTest::addRow("absolute") << "/DCIM/100APPLE/IMG_0002.JPG" << "IMG_0002.JPG";
+        QTest::addRow("forbidden characters") << "a:b*c?\"d<e>f|g\x01.jpg" << "a_b_c__d_e_f_g_.jpg";
+        QTest::addRow("dots only") << ".." << "Recovered item";
+        QTest::addRow("empty") << "" << "Recovered item";
+        QTest::addRow("trailing separator") << "DCIM/" << "Recovered item";
+    }
+    void DeviceNamesBecomeOneSafeFileName()
+    {
+        QFETCH(QString, deviceName);
+        QFETCH(QString, fileName);
+        QCOMPARE(SafeFileName(deviceName), fileName);
+    }
+
+    void TakenNamesGetANumberBeforeTheExtension()
+    {
+        QCOMPARE(NumberedFileName("IMG_0001.JPG", 1), QString("IMG_0001.JPG"));
+        QCOMPARE(NumberedFileName("IMG_0001.JPG", 2), QString("IMG_0001 (2).JPG"));
+        QCOMPARE(NumberedFileName("archive.tar.gz", 3), QString("archive.tar (3).gz"));
+        QCOMPARE(NumberedFileName("README", 2), QString("README (2)"));
+        QCOMPARE(NumberedFileName(".hidden", 2), QString(".hidden (2)"));
+    }
+
+    void RecoveryNeverReplacesAndSaysWhatFailed()
+    {
+        QTemporaryDir sources;
+        QTemporaryDir target;
+        QVERIFY(WriteFile(sources.filePath("a.jpg"), "first"));
+        QVERIFY(WriteFile(sources.filePath("b.jpg"), "second"));
+        QVERIFY(WriteFile(target.filePath("IMG.JPG"), "the user's own"));
+        const QList<RecoveryItem> items{
+            {sources.filePath("a.jpg"), "IMG.JPG"},
+            {sources.filePath("b.jpg"), "DCIM/IMG.JPG"},
+            {sources.filePath("gone.jpg"), "GONE.JPG"},
+            {QString(), "EMPTY.JPG"},
+            {sources.filePath("a.jpg"), "../escape.jpg"},
+        };
+        const RecoveryOutcome outcome = RecoverInto(target.path(), items);
+        QCOMPARE(outcome.selected, 5);
+        QCOMPARE(outcome.copied, 3);
+        QCOMPARE(ReadFile(target.filePath("IMG.JPG")), QByteArray("the user's own"));
+        QCOMPARE(ReadFile(target.filePath("IMG (2).JPG")), QByteArray("first"));
+        QCOMPARE(ReadFile(target.filePath("IMG (3).JPG")), QByteArray("second"));
+        QCOMPARE(ReadFile(target.filePath("escape.jpg")), QByteArray("first"));
+        QVERIFY(!QFileInfo::exists(QFileInfo(target.path()).dir().filePath("escape.jpg")));
+        QCOMPARE(outcome.failures, (QStringList{"GONE.JPG (its file is missing)", "EMPTY.JPG (its file is missing)"}));
+        const QString message = RecoveryMessage(outcome);
+        QVERIFY(message.startsWith("3 of 5 selected items were recovered."));
+        QVERIFY(message.contains("GONE.JPG") && message.contains("EMPTY.JPG"));
+    }
+
+    void RecoveryIntoAFolderThatCannotBeWrittenCopiesNothing()
+    {
+        QTemporaryDir sources;
+        QVERIFY(WriteFile(sources.filePath("a.jpg"), "x"));
+        const RecoveryOutcome outcome = RecoverInto(sources.filePath("no-such-folder"), {{sources.filePath("a.jpg"), "a.jpg"}});
+        QCOMPARE(outcome.copied, 0);
+        QCOMPARE(outcome.failures.size(), 1);
+        QVERIFY(RecoveryMessage(outcome).startsWith("0 of 1 selected items"));
+    }
+
+    void EveryItemCopiedIsASuccessfulRecovery()
+    {
+        QCOMPARE(RecoveryMessage({2, 2, {}}), QString("Successful recovery."));
+        RecoveryOutcome many{40, 0, {}};
+        for (int i = 0; i < 40; ++i) {
+            many.failures << QString("item%1 (x)").arg(i);
+        }
+        QVERIFY(RecoveryMessage(many).endsWith("... and 25 more."));
+    }
+};
+
+QTEST_MAIN(ScanPageRulesTest)
+#include "ScanPageRulesTest.moc"
