@@ -4,6 +4,7 @@
 // current folder. Fails when the worker does not make every thumbnail.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -59,7 +60,8 @@ QList<TRI_ITEM> MakePictures(const QTemporaryDir& folder)
 bool Save(QWidget& widget, const char* name)
 {
     QApplication::processEvents();
-    const bool saved = widget.grab().save(QString::fromLatin1(name));
+    const bool saved = QDir().mkpath(SCREENSHOT_DIR) &&
+                       widget.grab().save(QDir(SCREENSHOT_DIR).filePath(QString::fromLatin1(name)));
     std::printf("%s %s\n", saved ? "saved" : "could not save", name);
     return saved;
 }
