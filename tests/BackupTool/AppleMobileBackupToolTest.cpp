@@ -29,7 +29,6 @@ using Corvane::AMB_MODE_RESTORE;
 using Corvane::AppleMobileBackup;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-namespace StandIn = StandIn;
 
 namespace {
 
