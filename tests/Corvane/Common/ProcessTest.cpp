@@ -1,6 +1,7 @@
 #include "Corvane/Common/ChildProcess.h"
 #include "Corvane/Common/KillProcessesByName.h"
 #include "Corvane/Common/RunHiddenAndWait.h"
+#include "Corvane/Common/UniqueFd.h"
 #include "tests/Support/ScopedEnv.h"
 #include "tests/Support/TestFiles.h"
 
@@ -15,17 +16,35 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
+#include <functional>
+#include <optional>
 
 using Corvane::ChildProcess;
 using namespace std::chrono_literals;
 
 namespace {
 
+bool DiedOf(int signal, std::optional<int> status)
+{
+    return status && WIFSIGNALED(*status) && WTERMSIG(*status) == signal;
+}
+
 bool EndedBySigkill(ChildProcess& process)
 {
-    const auto status = process.Wait();
-    return status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL;
+    return DiedOf(SIGKILL, process.Wait());
+}
+
+// Whether the process was still untouched: a SIGKILL sent earlier has already doomed it, so it
+// dies of the SIGTERM sent now only when nothing ended it before.
+bool DiesOfATermSignalNow(pid_t pid, const std::function<std::optional<int>()>& reap)
+{
+    ::kill(pid, SIGTERM);
+    return DiedOf(SIGTERM, reap());
+}
+
+bool DiesOfATermSignalNow(ChildProcess& process)
+{
+    return DiesOfATermSignalNow(process.Pid(), [&process] { return process.Wait(); });
 }
 
 TEST(ChildProcessTest, ArgumentsWithBlanksAndQuotationMarksArriveWhole)
@@ -156,8 +175,8 @@ TEST_F(KillProcessesByNameTest, EndsProcessesOfThatNameInAnyCaseAndNoOther)
 
     EXPECT_TRUE(same.WaitFor(5s));
     EXPECT_TRUE(EndedBySigkill(same));
-    EXPECT_FALSE(longer.WaitFor(200ms));
-    EXPECT_FALSE(shorter.WaitFor(0ms));
+    EXPECT_TRUE(DiesOfATermSignalNow(longer));
+    EXPECT_TRUE(DiesOfATermSignalNow(shorter));
 }
 
 TEST_F(KillProcessesByNameTest, NeverEndsTheCallingProcess)
@@ -186,21 +205,33 @@ TEST_F(KillProcessesByNameTest, LeavesProcessesOfOtherUsersAlone)
     }
     std::filesystem::permissions(temp_.Path(), std::filesystem::perms::all, std::filesystem::perm_options::add);
     const auto program = SleepCopy("OtherUser.exe");
+    // The child's end of the pipe closes with its exec; it writes a byte when it cannot exec.
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    const Corvane::UniqueFd execSeen(fds[0]);
+    Corvane::UniqueFd execSignal(fds[1]);
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
             ::execl(program.c_str(), program.c_str(), "30", nullptr);
         }
+        [[maybe_unused]] const auto written = ::write(execSignal.Get(), "x", 1);
         ::_exit(127);
     }
-    std::this_thread::sleep_for(200ms);
+    execSignal.Reset();
+    const auto reap = [pid]() -> std::optional<int> {
+        int status = 0;
+        return ::waitpid(pid, &status, 0) == pid ? std::optional(status) : std::nullopt;
+    };
+    char failed = 0;
+    if (::read(execSeen.Get(), &failed, 1) != 0) {
+        reap();
+        FAIL() << "the other user's copy did not start";
+    }
+
     Corvane::KillProcessesByName(u"OtherUser.exe");
-    std::this_thread::sleep_for(200ms);
-    int status = 0;
-    EXPECT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "the other user's process was ended";
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(DiesOfATermSignalNow(pid, reap)) << "the other user's process was ended";
 }
 
 } // namespace

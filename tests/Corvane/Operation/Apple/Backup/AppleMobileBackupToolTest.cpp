@@ -1,5 +1,7 @@
 // The backup driver and the stand-in backup tool, talking over the real pipe.
 #include "Corvane/Common/EngineLog.h"
+#include "Corvane/Common/UniqueFd.h"
+#include "Corvane/Common/UserProcesses.h"
 #include "Corvane/Device/Apple/iTunesIntf/AppleInstallInfo.h"
 #include "Corvane/Operation/Apple/Backup/AppleMobileBackup.h"
 #include "PlatformStandIns/BackupWriter/PlistHandle.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -18,7 +21,6 @@
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
-#include <thread>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -182,6 +184,23 @@ protected:
         callbacks_.pfnShowModelMsgBox = OnMessage;
         callbacks_.pfnNotifyBackupComplete = OnComplete;
         return backup_.StartAMBackUp(udid, root.string() + "/", mode);
+    }
+
+    // A process descriptor of the running backup tool, or none.
+    static Corvane::UniqueFd RunningTool()
+    {
+        Corvane::UniqueFd tool;
+        Corvane::ForEachUserProcessNamed(u"AppleMobileBackup.exe", [&tool](Corvane::UniqueFd& process) {
+            tool = std::move(process);
+            return false;
+        });
+        return tool;
+    }
+    // A process descriptor turns readable once its process has ended.
+    static bool HasEnded(const Corvane::UniqueFd& process)
+    {
+        pollfd ended{process.Get(), POLLIN, 0};
+        return ::poll(&ended, 1, 0) == 1;
     }
 
     int LogCount(const std::string& text)
@@ -445,10 +464,15 @@ TEST_F(BackupToolTest, TheShutDownEndsARunningBackupAndWaitsForItsWorker)
     ASSERT_TRUE(Start(backupRoot_));
     ASSERT_TRUE(recorder_.WaitForProgress());
 
+    const Corvane::UniqueFd tool = RunningTool();
+    ASSERT_TRUE(tool.IsValid()) << "the tool is not running";
+
     backup_.AbortAndWait();
     const auto percents = recorder_.Percents();
-    std::this_thread::sleep_for(300ms);
-    // The worker is gone: nothing was reported, and nothing more arrives.
+    // Ending and reaping the tool is the worker's last step before it ends: the tool has ended
+    // by the time the shut-down returns. The worker is gone: nothing was reported, and nothing
+    // more arrives.
+    EXPECT_TRUE(HasEnded(tool));
     EXPECT_TRUE(recorder_.Completions().empty());
     EXPECT_EQ(recorder_.Percents(), percents);
     EXPECT_LT(percents.back(), 100);
