@@ -36,10 +36,10 @@
 #include "Corvane/Operation/Scan/ScanControl.h"
 #include "Corvane/Operation/Scan/ScanPhotos.h"
 #include "PlatformStandIns/BackupWriter/BackupFileId.h"
-#include "tests/Scan/ManifestDbBackup.h"
-#include "tests/Scan/MbdbBackup.h"
-#include "tests/Scan/PhotoLibraryFile.h"
-#include "tests/Scan/ProgramFolderDevice.h"
+#include "tests/Corvane/Operation/Scan/ManifestDbBackup.h"
+#include "tests/Corvane/Operation/Scan/MbdbBackup.h"
+#include "tests/Corvane/Operation/Scan/PhotoLibraryFile.h"
+#include "tests/Corvane/Operation/Scan/ProgramFolderDevice.h"
 
 namespace {
 

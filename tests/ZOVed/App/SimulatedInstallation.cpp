@@ -1,6 +1,6 @@
 #include "tests/ZOVed/App/SimulatedInstallation.h"
 
-#include "tests/StandIns/SampleDeviceCopy.h"
+#include "tests/Support/SampleDeviceCopy.h"
 
 #include <QDir>
 #include <QProcess>

@@ -10,7 +10,7 @@
 #include "ZOVed/App/TSplashForm.h"
 #include "ZOVed/Engine/DeviceRegistry.h"
 #include "ZOVed/ScanPage/TScanFrame.h"
-#include "tests/StandIns/SampleDeviceCopy.h"
+#include "tests/Support/SampleDeviceCopy.h"
 
 namespace ScanPageTesting {
 

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "tests/BackupTool/ScopedEnv.h"
-#include "tests/StandIns/SimInstall.h"
+#include "tests/Support/ScopedEnv.h"
+#include "tests/Support/SimInstall.h"
 
 namespace ZOVed {
 class TMainForm;

@@ -1,0 +1,168 @@
+// Manifest.db records read in place give every entry exactly the fields that the XML road through
+// CoreFoundation gives, on records of every shape a backup may hold, damaged ones included.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SQLiteCpp/Database.h>
+#include <plist/plist.h>
+
+#include "Corvane/Operation/Apple/Backup/BackupManifest.h"
+#include "tests/Corvane/Operation/Apple/Backup/BackupFolder.h"
+#include "tests/Corvane/Operation/Apple/Backup/CoreFoundationStandIn.h"
+#include "tests/Corvane/Operation/Apple/Backup/ManifestDbFile.h"
+#include "tests/Corvane/Operation/Apple/Backup/ManifestThroughXml.h"
+
+using namespace Corvane;
+
+namespace {
+
+std::string FromHex(const std::string& hex)
+{
+    std::string bytes;
+    for (std::size_t at = 0; at + 1 < hex.size(); at += 2)
+        bytes += static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16));
+    return bytes;
+}
+
+std::string AsXml(const std::string& binary)
+{
+    plist_t root = nullptr;
+    plist_from_bin(binary.data(), static_cast<std::uint32_t>(binary.size()), &root);
+    const std::unique_ptr<void, decltype(&plist_free)> owner(root, &plist_free);
+    char* xml = nullptr;
+    std::uint32_t length = 0;
+    plist_to_xml(root, &xml, &length);
+    const std::string text(xml, length);
+    std::free(xml);
+    return text;
+}
+
+// A binary list by hand (libplist writes every container once per place it appears): a top
+// dictionary whose "$objects" array refers `count` times to one file dictionary {"Size": 7}.
+std::string RepeatedDictionaryArchive(std::uint32_t count)
+{
+    std::string bytes = "bplist00";
+    std::vector<std::uint32_t> offsets;
+    const auto ref = [](std::uint32_t index) { return std::string{char(index >> 16), char(index >> 8), char(index)}; };
+    offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
+    bytes += "\xD1" + ref(1) + ref(2);
+    offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
+    bytes += "\x58$objects";
+    offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
+    bytes += std::string("\xAF\x12", 2) + char(count >> 24) + char(count >> 16) + char(count >> 8) + char(count);
+    for (std::uint32_t i = 0; i < count; ++i)
+        bytes += ref(3);
+    offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
+    bytes += "\xD1" + ref(4) + ref(5);
+    offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
+    bytes += "\x54Size";
+    offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
+    bytes += std::string("\x10\x07", 2);
+    const auto table = static_cast<std::uint32_t>(bytes.size());
+    for (std::uint32_t offset : offsets)
+        bytes += std::string{char(offset >> 24), char(offset >> 16), char(offset >> 8), char(offset)};
+    const std::string trailer = std::string(6, '\0') + "\x04\x03" + std::string(7, '\0') + char(offsets.size()) +
+                                std::string(16, '\0');
+    bytes += trailer;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes[bytes.size() - 4 + std::size_t(3 - shift / 8)] = char(table >> shift);
+    return bytes;
+}
+
+// "$objects" holds a file dictionary {"Size": 9} and arrays nested `depth` deep.
+std::string NestedArchive(int depth)
+{
+    const std::unique_ptr<void, decltype(&plist_free)> root(plist_new_dict(), &plist_free);
+    plist_t objects = plist_new_array();
+    plist_t file = plist_new_dict();
+    plist_dict_set_item(file, "Size", plist_new_uint(9));
+    plist_array_append_item(objects, file);
+    plist_t nested = plist_new_uint(1);
+    for (int level = 0; level < depth; ++level) {
+        plist_t array = plist_new_array();
+        plist_array_append_item(array, nested);
+        nested = array;
+    }
+    plist_array_append_item(objects, nested);
+    plist_dict_set_item(root.get(), "$objects", objects);
+    char* binary = nullptr;
+    std::uint32_t length = 0;
+    plist_to_bin(root.get(), &binary, &length);
+    const std::string bytes(binary, length);
+    std::free(binary);
+    return bytes;
+}
+
+struct RecordCase {
+    const char* name;
+    std::string record;
+};
+
+std::vector<RecordCase> RecordCases()
+{
+    const std::string device = FileRecordArchive({{"Size", 123456}, {"LastModified", 1600000000}, {"Birth", 1500000000},
+                                                  {"LastStatusChange", 1600000100}, {"Mode", 0100644},
+                                                  {"UserID", 501}, {"GroupID", 501}, {"InodeNumber", 4000000001},
+                                                  {"ProtectionClass", 3}, {"Flags", 0}});
+    return {
+        {"a device's record", device},
+        {"missing keys", FileRecordArchive({{"Mode", 040755}, {"UserID", 0}})},
+        {"no keys", FileRecordArchive({})},
+        {"1-byte integers", FileRecordArchive({{"Size", 0x7F}, {"ProtectionClass", 4}})},
+        {"2-byte integers", FileRecordArchive({{"Size", 0x7FFF}, {"Mode", 0xA1FF}})},
+        {"4-byte integers", FileRecordArchive({{"Size", 0x7FFFFFFF}, {"InodeNumber", 0xFFFFFFFF}})},
+        {"8-byte integers", FileRecordArchive({{"Size", 0x7FFFFFFFFFFFFFFF}, {"Birth", 0x123456789}})},
+        {"16-byte integers", FileRecordArchive({{"Size", 0xFFFFFFFFFFFFFFFF}, {"UserID", 0x8000000000000001}})},
+        {"numbers wider than their fields", FileRecordArchive({{"Mode", 0x12345}, {"ProtectionClass", 0x1FF}})},
+        {"not a property list", "not a property list at all"},
+        {"XML", AsXml(device)},
+        {"empty", ""},
+        {"cut short", device.substr(0, device.size() / 2)},
+        {"a UTF-16 string with a zero", FromHex("62706c6973743030d1010258246f626a65637473a1036200e90000080b1416"
+                                                "000000000000010100000000000000040000000000000000000000000000001b")},
+        {"a UTF-16 key with a zero", FromHex("62706c6973743030d101026200e900001001080b10000000000000010100000000"
+                                             "0000000300000000000000000000000000000012")},
+        {"one dictionary referred to 100,000 times", RepeatedDictionaryArchive(100000)},
+        {"nesting CoreFoundation takes", NestedArchive(500)},
+        {"nesting too deep to take", NestedArchive(600)},
+    };
+}
+
+} // namespace
+
+TEST(ManifestRecordRoads, ReadingInPlaceGivesWhatTheXmlRoadGives)
+{
+    const CoreFoundationStandIn coreFoundation;
+    BackupFolder folder;
+    const std::vector<RecordCase> cases = RecordCases();
+    {
+        ManifestDbFile file(folder.Path() / "Manifest.db");
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            char fileId[41];
+            std::snprintf(fileId, sizeof fileId, "%040zx", i);
+            file.AddRow(std::string(fileId), "HomeDomain", cases[i].name, cases[i].record);
+        }
+    }
+    SQLite::Database db((folder.Path() / "Manifest.db").string(), SQLite::OPEN_READONLY);
+    BackupManifest manifest;
+    ASSERT_TRUE(manifest.ReadManifestDb(db));
+    const std::vector<ManifestEntry> throughXml = ReadManifestDbThroughXml(folder.Path() / "Manifest.db");
+    ASSERT_EQ(manifest.entries.size(), cases.size());
+    ASSERT_EQ(throughXml.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(EntryFields(manifest.entries[i]), EntryFields(throughXml[i])) << cases[i].name;
+    // The records are read at all, not merely read alike.
+    EXPECT_EQ(manifest.entries[0].size, 123456u);
+    EXPECT_EQ(manifest.entries[0].inodeNumber, 4000000001u);
+    EXPECT_EQ(manifest.entries[7].size, 0xFFFFFFFFFFFFFFFFu);
+    EXPECT_EQ(manifest.entries[8].mode, 0x2345);
+    EXPECT_EQ(manifest.entries[10].size, 123456u);
+    EXPECT_EQ(manifest.entries[15].size, 7u);
+    EXPECT_EQ(manifest.entries[16].size, 9u);
+    EXPECT_EQ(manifest.entries[17].size, 0u);
+}
