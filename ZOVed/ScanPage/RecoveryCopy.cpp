@@ -1,9 +1,10 @@
 #include "ZOVed/ScanPage/RecoveryCopy.h"
 
+#include "Corvane/Common/FileNames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace ZOVed {
 
@@ -13,11 +14,6 @@ namespace {
 constexpr int kMostNumberedNames = 10000;
 // Lines of failures the closing message lists before it only counts the rest.
 constexpr int kMostListedFailures = 15;
-
-bool IsForbiddenInFileName(QChar c)
-{
-    return c.unicode() < 0x20 || QStringView(u"<>:\"/\\|?*").contains(c);
-}
 
 bool EntryExists(const QString& path)
 {
@@ -51,13 +47,8 @@ QString CopyUnderFreeName(const QString& source, const QDir& folder, const QStri
 
 QString SafeFileName(const QString& deviceName)
 {
-    QString name = deviceName.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
-    for (QChar& c : name) {
-        if (IsForbiddenInFileName(c)) {
-            c = u'_';
-        }
-    }
-    name = name.trimmed();
+    const QString name =
+        QString::fromStdU16String(Corvane::LastComponentWithSafeCharacters(deviceName.toStdU16String())).trimmed();
     if (name.isEmpty() || name.count(u'.') == name.size()) {
         return QStringLiteral("Recovered item");
     }
@@ -69,9 +60,7 @@ QString NumberedFileName(const QString& fileName, int n)
     if (n <= 1) {
         return fileName;
     }
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    const qsizetype split = dot > 0 ? dot : fileName.size();
-    return fileName.left(split) + QStringLiteral(" (%1)").arg(n) + fileName.mid(split);
+    return QString::fromStdU16String(Corvane::NumberedFileName(fileName.toStdU16String(), static_cast<unsigned>(n)));
 }
 
 RecoveryOutcome RecoverInto(const QString& folder, const QList<RecoveryItem>& items)
