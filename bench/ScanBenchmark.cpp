@@ -5,11 +5,17 @@
 // library step and the serialising. The backup is that of an iOS 14.3 device (Manifest.db, whose
 // rows hold binary keyed archives), or with --mbdb that of an iOS 9.3 device (Manifest.mbdb).
 //
+// With --shared-name it measures a hostile backup instead: a library of ROWS rows (by default 500)
+// that all name one file, and COPIES copies (by default 20,000) of that file and of its library
+// thumbnail, each in an application's domain of its own, so that every row matches every copy.
+// --distinct-names gives the same rows distinct names, of which only the first has the copies.
+//
 // In the same run it measures the floor: what SQLite and the file system alone take to run the
 // library query, read every manifest row with its record, and list the stored files. It prints
 // each time, the ratio of the whole scan to the floor, and the peak memory.
 //
 //   scan-benchmark [--mbdb] [ASSETS ENTRIES]
+//   scan-benchmark [--mbdb] --shared-name|--distinct-names [ROWS COPIES]
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,23 +67,27 @@ std::string AssetName(int n)
     return name;
 }
 
+// The library's rows and the backup's files (domain, relative path) besides the library.
+struct BackupContent {
+    std::vector<Corvane::ScanTests::LibraryRow> rows;
+    std::vector<std::pair<std::string, std::string>> files;
+};
+
 // Every asset's full-size file, the thumbnails of most of them, and other files of the device
-// up to the entry count, in an order that mixes them as a manifest does. The library is made in
-// workDir first.
-template <typename Backup>
-void MakeBackup(const fs::path& backupDir, const fs::path& workDir, int assets, int entries)
+// up to the entry count, in an order that mixes them as a manifest does.
+BackupContent DeviceLikeContent(int assets, int entries)
 {
-    using namespace Corvane::ScanTests;
-    std::vector<LibraryRow> rows(static_cast<std::size_t>(assets));
-    std::vector<std::pair<std::string, std::string>> files;  // domain, relative path
+    BackupContent content;
+    auto& files = content.files;
     for (int n = 0; n < assets; ++n) {
-        LibraryRow& row = rows[static_cast<std::size_t>(n)];
+        Corvane::ScanTests::LibraryRow row;
         row.directory = AssetFolder(n);
         row.fileName = AssetName(n);
         row.kind = n % 10 == 0 ? 1 : 0;
         row.trashedState = n % 50 == 0 ? 1 : 0;
         row.uuid = "0A1B2C3D-4E5F-6071-8293-" + std::to_string(100000000000 + n);
         files.emplace_back(kCameraRollDomain, "Media/" + *row.directory + "/" + *row.fileName);
+        content.rows.push_back(row);
     }
     // One photo in twenty has no stored thumbnail. Every video keeps its own: a video without one
     // runs ffmpeg (about 0.1 s each here), which would time the tool rather than the scan.
@@ -88,13 +98,45 @@ void MakeBackup(const fs::path& backupDir, const fs::path& workDir, int assets, 
     for (int n = 0; static_cast<int>(files.size()) < entries - 1; ++n) {
         files.emplace_back("HomeDomain", "Library/Caches/com.example.cache/" + std::to_string(n) + ".plist");
     }
-    std::shuffle(files.begin(), files.end(), std::mt19937(7));
+    return content;
+}
 
+// Rows of photos in one folder, all named as the first (sharedName) or each by its own number;
+// copies of the first row's full-size file and thumbnail, one pair per application domain.
+BackupContent NameCollisionContent(int rows, int copies, bool sharedName)
+{
+    const auto photoName = [](int n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "IMG_%06d.JPG", n);
+        return std::string(name);
+    };
+    BackupContent content;
+    for (int n = 0; n < rows; ++n) {
+        Corvane::ScanTests::LibraryRow row;
+        row.directory = AssetFolder(0);
+        row.fileName = photoName(sharedName ? 0 : n);
+        content.rows.push_back(row);
+    }
+    const std::string path = AssetFolder(0) + "/" + photoName(0);
+    for (int n = 0; n < copies; ++n) {
+        const std::string domain = "AppDomain-com.example.copy" + std::to_string(n);
+        content.files.emplace_back(domain, "Media/" + path);
+        content.files.emplace_back(domain, "Media/PhotoData/Thumbnails/V2/" + path + "/5005.JPG");
+    }
+    return content;
+}
+
+// The library (made in workDir first) and every file, mixed as a manifest mixes them.
+template <typename Backup>
+void WriteBackup(const fs::path& backupDir, const fs::path& workDir, BackupContent content)
+{
+    using namespace Corvane::ScanTests;
+    std::shuffle(content.files.begin(), content.files.end(), std::mt19937(7));
     const fs::path library = workDir / "Photos.sqlite";
-    WritePhotoLibrary(library, rows);
+    WritePhotoLibrary(library, content.rows);
     Backup backup(backupDir);
     backup.AddFileFrom(kCameraRollDomain, kLibraryPath, library);
-    for (const auto& [domain, path] : files) {
+    for (const auto& [domain, path] : content.files) {
         backup.AddFile(domain, path, "");
     }
     backup.WriteManifest();
@@ -261,12 +303,27 @@ bool RunLibraryStep(Corvane::ScanTests::ProgramFolderDevice& device, int assets)
 
 int main(int argc, char** argv)
 {
-    const bool mbdb = argc > 1 && std::strcmp(argv[1], "--mbdb") == 0;
-    const int first = mbdb ? 2 : 1;
-    const int assets = argc > first + 1 ? std::atoi(argv[first]) : 100000;
-    const int entries = argc > first + 1 ? std::atoi(argv[first + 1]) : 200000;
-    if (assets <= 0 || entries <= assets) {
-        std::fprintf(stderr, "usage: scan-benchmark [--mbdb] [ASSETS ENTRIES], ENTRIES above ASSETS\n");
+    enum class Layout { DeviceLike, SharedName, DistinctNames };
+    bool mbdb = false;
+    Layout layout = Layout::DeviceLike;
+    int arg = 1;
+    for (; arg < argc && std::strncmp(argv[arg], "--", 2) == 0; ++arg) {
+        if (std::strcmp(argv[arg], "--mbdb") == 0)
+            mbdb = true;
+        else if (std::strcmp(argv[arg], "--shared-name") == 0)
+            layout = Layout::SharedName;
+        else if (std::strcmp(argv[arg], "--distinct-names") == 0)
+            layout = Layout::DistinctNames;
+        else
+            arg = argc + 1;  // an unknown option
+    }
+    const bool deviceLike = layout == Layout::DeviceLike;
+    const bool sized = arg + 2 == argc;
+    const int rows = sized ? std::atoi(argv[arg]) : (deviceLike ? 100000 : 500);
+    const int count = sized ? std::atoi(argv[arg + 1]) : (deviceLike ? 200000 : 20000);
+    if ((arg != argc && !sized) || rows <= 0 || count <= 0 || (deviceLike && count <= rows)) {
+        std::fprintf(stderr, "usage: scan-benchmark [--mbdb] [ASSETS ENTRIES], ENTRIES above ASSETS\n"
+                             "       scan-benchmark [--mbdb] --shared-name|--distinct-names [ROWS COPIES]\n");
         return 2;
     }
     std::string pattern = (fs::temp_directory_path() / "scan-benchmark-XXXXXX").string();
@@ -278,16 +335,23 @@ int main(int argc, char** argv)
     Corvane::ScanTests::ProgramFolderDevice device{mbdb ? Corvane::CVersion{9, 3, 0, 0} : Corvane::CVersion{14, 3, 0, 0}};
 
     // The backup is made in a child process, so that the peak memory measured is the scan's.
-    std::printf("making a backup (%s) of %d assets and %d files in %s ...\n", mbdb ? "Manifest.mbdb" : "Manifest.db",
-                assets, entries, device.BackupDir().c_str());
+    if (deviceLike)
+        std::printf("making a backup (%s) of %d assets and %d files", mbdb ? "Manifest.mbdb" : "Manifest.db", rows, count);
+    else
+        std::printf("making a backup (%s) of %d rows %s and %d copies of the first one's files",
+                    mbdb ? "Manifest.mbdb" : "Manifest.db", rows,
+                    layout == Layout::SharedName ? "sharing one name" : "of distinct names", count);
+    std::printf(" in %s ...\n", device.BackupDir().c_str());
     std::fflush(stdout);
     const Clock::time_point makeStart = Clock::now();
     const pid_t child = fork();
     if (child == 0) {
+        BackupContent content = deviceLike ? DeviceLikeContent(rows, count)
+                                           : NameCollisionContent(rows, count, layout == Layout::SharedName);
         if (mbdb)
-            MakeBackup<Corvane::ScanTests::MbdbBackup>(device.BackupDir(), pattern, assets, entries);
+            WriteBackup<Corvane::ScanTests::MbdbBackup>(device.BackupDir(), pattern, std::move(content));
         else
-            MakeBackup<Corvane::ScanTests::ManifestDbBackup>(device.BackupDir(), pattern, assets, entries);
+            WriteBackup<Corvane::ScanTests::ManifestDbBackup>(device.BackupDir(), pattern, std::move(content));
         std::_Exit(0);
     }
     int status = 0;
@@ -299,7 +363,7 @@ int main(int argc, char** argv)
         // The floor goes first, so that the files are in the page cache for the scan as well.
         const double floor = MeasureFloor(device, !mbdb);
         const double whole = RunWholeScan(device);
-        scanned = whole >= 0 && RunManifestOpen(device) && RunLibraryStep(device, assets);
+        scanned = whole >= 0 && RunManifestOpen(device) && RunLibraryStep(device, rows);
         std::printf("whole scan / floor: %7.2f\n", whole / floor);
     }
     std::error_code error;

@@ -143,10 +143,13 @@ LibraryFileIndex::Match LibraryFileIndex::Find(const std::u16string& devPath, co
             fullSize.push_back(entry);
         }
     });
-    // An entry taken as the full-size file is not looked at as a thumbnail.
+    // An entry taken as the full-size file is not looked at as a thumbnail. A name that many
+    // rows and entries share gives thousands of each, so the full-size entries are sorted once
+    // and each thumbnail entry is looked for among them by halving.
+    std::sort(fullSize.begin(), fullSize.end());
     std::vector<std::uint32_t> thumbnails;
     ForEachContaining(ToLowerW(thumbPath), [&](std::uint32_t entry) {
-        if (std::find(fullSize.begin(), fullSize.end(), entry) == fullSize.end()) {
+        if (!std::binary_search(fullSize.begin(), fullSize.end(), entry)) {
             thumbnails.push_back(entry);
         }
     });

@@ -166,5 +166,34 @@ TEST(LibraryFileIndexTest, PathsOfThousandsOfSlashes)
     }
 }
 
+// Rows that all name one file, against a backup that holds many copies of that file and of its
+// thumbnail (a hostile backup): every row matches every copy, and each row is answered in about
+// the time its copies take to read, with what the walk gives. Telling each thumbnail copy from the
+// full-size copies one by one took ten minutes here.
+TEST(LibraryFileIndexTest, RowsSharingANameWithManyCopiesOfItsFiles)
+{
+    constexpr int kCopies = 200000;
+    constexpr int kRows = 60;
+    const std::string devPath = "/DCIM/100APPLE/IMG_0001.JPG";
+    std::vector<ManifestEntry> entries;
+    for (int copy = 0; copy < kCopies; ++copy) {
+        entries.push_back(Entry("Media" + devPath, u"/full-" + Utf8ToWide(std::to_string(copy))));
+    }
+    for (int copy = 0; copy < kCopies; ++copy) {
+        entries.push_back(Entry("Media/PhotoData/Thumbnails/V2" + devPath + "/5005.JPG",
+                                u"/thumb-" + Utf8ToWide(std::to_string(copy))));
+    }
+    const LibraryFileIndex index(entries);
+    // The walk takes every full-size copy and ends at the first thumbnail.
+    const Located expected = WalkManifest(entries, Utf8ToWide(devPath), ThumbPathOf(devPath));
+    ASSERT_EQ(expected.pathFile, u"/full-" + Utf8ToWide(std::to_string(kCopies - 1)));
+    ASSERT_EQ(expected.thumbPathFile, u"/thumb-0");
+    for (int row = 0; row < kRows; ++row) {
+        const Located found = FindInIndex(index, Utf8ToWide(devPath), ThumbPathOf(devPath));
+        ASSERT_EQ(found.pathFile, expected.pathFile) << row;
+        ASSERT_EQ(found.thumbPathFile, expected.thumbPathFile) << row;
+    }
+}
+
 } // namespace
 } // namespace Corvane
