@@ -305,6 +305,7 @@ int main(int argc, char** argv)
 {
     enum class Layout { DeviceLike, SharedName, DistinctNames };
     bool mbdb = false;
+    bool knownOptions = true;
     Layout layout = Layout::DeviceLike;
     int arg = 1;
     for (; arg < argc && std::strncmp(argv[arg], "--", 2) == 0; ++arg) {
@@ -315,13 +316,13 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[arg], "--distinct-names") == 0)
             layout = Layout::DistinctNames;
         else
-            arg = argc + 1;  // an unknown option
+            knownOptions = false;
     }
     const bool deviceLike = layout == Layout::DeviceLike;
     const bool sized = arg + 2 == argc;
     const int rows = sized ? std::atoi(argv[arg]) : (deviceLike ? 100000 : 500);
     const int count = sized ? std::atoi(argv[arg + 1]) : (deviceLike ? 200000 : 20000);
-    if ((arg != argc && !sized) || rows <= 0 || count <= 0 || (deviceLike && count <= rows)) {
+    if (!knownOptions || (arg != argc && !sized) || rows <= 0 || count <= 0 || (deviceLike && count <= rows)) {
         std::fprintf(stderr, "usage: scan-benchmark [--mbdb] [ASSETS ENTRIES], ENTRIES above ASSETS\n"
                              "       scan-benchmark [--mbdb] --shared-name|--distinct-names [ROWS COPIES]\n");
         return 2;

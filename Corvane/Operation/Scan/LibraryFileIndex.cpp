@@ -143,9 +143,9 @@ LibraryFileIndex::Match LibraryFileIndex::Find(const std::u16string& devPath, co
             fullSize.push_back(entry);
         }
     });
-    // An entry taken as the full-size file is not looked at as a thumbnail. A name that many
-    // rows and entries share gives thousands of each, so the full-size entries are sorted once
-    // and each thumbnail entry is looked for among them by halving.
+    // An entry taken as the full-size file is not looked at as a thumbnail. A backup may hold
+    // thousands of copies of one file and of its thumbnail, so the full-size entries are sorted
+    // once and each thumbnail entry is looked for among them by halving.
     std::sort(fullSize.begin(), fullSize.end());
     std::vector<std::uint32_t> thumbnails;
     ForEachContaining(ToLowerW(thumbPath), [&](std::uint32_t entry) {
