@@ -125,6 +125,15 @@ TEST_F(ManifestDbRead, RecordsThatShareALongKeyAMillionTimesAreReadInTimeToTheir
     EXPECT_EQ(manifest_.entries[3].size, 5u);
 }
 
+TEST_F(ManifestDbRead, AStopEndsTheReadBetweenRecords)
+{
+    file_.AddRow(kPhotoId, "CameraRollDomain", "good", FileRecordArchive({{"Size", 1}}));
+    SQLite::Database db((folder_.Path() / "Manifest.db").string(), SQLite::OPEN_READONLY);
+    const std::atomic<bool> stopped{true};
+    EXPECT_FALSE(manifest_.ReadManifestDb(db, &stopped));
+    EXPECT_TRUE(manifest_.entries.empty());
+}
+
 TEST_F(ManifestDbRead, ConversionReleasesEveryCoreFoundationObject)
 {
     file_.AddRow(kPhotoId, "CameraRollDomain", "good", FileRecordArchive({{"Size", 1}}));
