@@ -9,7 +9,11 @@
 // library query, read every manifest row with its record, and list the stored files. It prints
 // each time, the ratio of the whole scan to the floor, and the peak memory.
 //
-//   scan-benchmark [--mbdb] [ASSETS ENTRIES]
+// With --hostile N the Manifest.db also lists N files whose records are made to be costly to read
+// (400 KB each, one long key shared by every entry of a dictionary), and the run also measures how
+// long a stop issued halfway through a scan takes to end it.
+//
+//   scan-benchmark [--mbdb | --hostile N] [ASSETS ENTRIES]
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,10 +25,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <random>
 #include <span>
 #include <string>
+#include <thread>
+#include <type_traits>
 #include <vector>
 
 #include <sqlite3.h>
@@ -36,6 +43,7 @@
 #include "Corvane/Operation/Scan/ScanControl.h"
 #include "Corvane/Operation/Scan/ScanPhotos.h"
 #include "PlatformStandIns/BackupWriter/BackupFileId.h"
+#include "tests/Corvane/Operation/Apple/Backup/HostileRecords.h"
 #include "tests/Corvane/Operation/Scan/ManifestDbBackup.h"
 #include "tests/Corvane/Operation/Scan/MbdbBackup.h"
 #include "tests/Corvane/Operation/Scan/PhotoLibraryFile.h"
@@ -62,10 +70,10 @@ std::string AssetName(int n)
 }
 
 // Every asset's full-size file, the thumbnails of most of them, and other files of the device
-// up to the entry count, in an order that mixes them as a manifest does. The library is made in
-// workDir first.
+// up to the entry count, in an order that mixes them as a manifest does, then `hostile` files with
+// costly records (Manifest.db only). The library is made in workDir first.
 template <typename Backup>
-void MakeBackup(const fs::path& backupDir, const fs::path& workDir, int assets, int entries)
+void MakeBackup(const fs::path& backupDir, const fs::path& workDir, int assets, int entries, int hostile)
 {
     using namespace Corvane::ScanTests;
     std::vector<LibraryRow> rows(static_cast<std::size_t>(assets));
@@ -96,6 +104,12 @@ void MakeBackup(const fs::path& backupDir, const fs::path& workDir, int assets, 
     backup.AddFileFrom(kCameraRollDomain, kLibraryPath, library);
     for (const auto& [domain, path] : files) {
         backup.AddFile(domain, path, "");
+    }
+    if constexpr (std::is_same_v<Backup, ManifestDbBackup>) {
+        const std::string record = Corvane::BackupTests::KeySharedByEveryEntry(100000, 100000);
+        for (int n = 0; n < hostile; ++n) {
+            backup.AddFileWithRecord("HomeDomain", "Library/Preferences/costly-" + std::to_string(n) + ".plist", record);
+        }
     }
     backup.WriteManifest();
 }
@@ -207,6 +221,38 @@ double RunWholeScan(Corvane::ScanTests::ProgramFolderDevice& device)
     return buffer != nullptr ? seconds : -1;
 }
 
+// The completion of the stopped scan: when it came.
+std::promise<Clock::time_point> g_stoppedScanEnd;
+
+void OnStoppedScanDone(void* buffer)
+{
+    Corvane::FreePersistentBuffer(buffer);
+    g_stoppedScanEnd.set_value(Clock::now());
+}
+
+// A scan of a fresh device object of the same backup (which reads the manifest again), stopped
+// `after` seconds in: how long the stop takes to end it.
+void RunStoppedScan(const Corvane::ScanTests::ProgramFolderDevice& device, double after)
+{
+    auto* fresh = new Corvane::AppleDevice(nullptr);
+    fresh->info = device.get()->info;
+    {
+        Corvane::ScanControl control;
+        Corvane::ScanClasses photos;
+        photos.items[photos.count++] = Corvane::RI_CLASS_PHOTOS;
+        Corvane::Flags_32Bits flags;
+        flags.Set(Corvane::SCAN_FLAG_DEVICE_SWEEP);
+        std::future<Clock::time_point> end = g_stoppedScanEnd.get_future();
+        control.AsyncScan(fresh, flags, &photos, OnStoppedScanDone);
+        std::this_thread::sleep_for(std::chrono::duration<double>(after));
+        const Clock::time_point stop = Clock::now();
+        control.Stop();
+        std::printf("stop %.3f s in:    %8.3f s until the scan ended\n", after,
+                    std::chrono::duration<double>(end.get() - stop).count());
+    }
+    fresh->Release();
+}
+
 // The manifest open alone, on a fresh reader of the same backup.
 bool RunManifestOpen(const Corvane::ScanTests::ProgramFolderDevice& device)
 {
@@ -262,11 +308,13 @@ bool RunLibraryStep(Corvane::ScanTests::ProgramFolderDevice& device, int assets)
 int main(int argc, char** argv)
 {
     const bool mbdb = argc > 1 && std::strcmp(argv[1], "--mbdb") == 0;
-    const int first = mbdb ? 2 : 1;
+    const bool withHostile = argc > 2 && std::strcmp(argv[1], "--hostile") == 0;
+    const int hostile = withHostile ? std::atoi(argv[2]) : 0;
+    const int first = mbdb ? 2 : withHostile ? 3 : 1;
     const int assets = argc > first + 1 ? std::atoi(argv[first]) : 100000;
     const int entries = argc > first + 1 ? std::atoi(argv[first + 1]) : 200000;
-    if (assets <= 0 || entries <= assets) {
-        std::fprintf(stderr, "usage: scan-benchmark [--mbdb] [ASSETS ENTRIES], ENTRIES above ASSETS\n");
+    if (assets <= 0 || entries <= assets || hostile < 0) {
+        std::fprintf(stderr, "usage: scan-benchmark [--mbdb | --hostile N] [ASSETS ENTRIES], ENTRIES above ASSETS\n");
         return 2;
     }
     std::string pattern = (fs::temp_directory_path() / "scan-benchmark-XXXXXX").string();
@@ -278,16 +326,16 @@ int main(int argc, char** argv)
     Corvane::ScanTests::ProgramFolderDevice device{mbdb ? Corvane::CVersion{9, 3, 0, 0} : Corvane::CVersion{14, 3, 0, 0}};
 
     // The backup is made in a child process, so that the peak memory measured is the scan's.
-    std::printf("making a backup (%s) of %d assets and %d files in %s ...\n", mbdb ? "Manifest.mbdb" : "Manifest.db",
-                assets, entries, device.BackupDir().c_str());
+    std::printf("making a backup (%s) of %d assets and %d files (%d with costly records) in %s ...\n",
+                mbdb ? "Manifest.mbdb" : "Manifest.db", assets, entries, hostile, device.BackupDir().c_str());
     std::fflush(stdout);
     const Clock::time_point makeStart = Clock::now();
     const pid_t child = fork();
     if (child == 0) {
         if (mbdb)
-            MakeBackup<Corvane::ScanTests::MbdbBackup>(device.BackupDir(), pattern, assets, entries);
+            MakeBackup<Corvane::ScanTests::MbdbBackup>(device.BackupDir(), pattern, assets, entries, 0);
         else
-            MakeBackup<Corvane::ScanTests::ManifestDbBackup>(device.BackupDir(), pattern, assets, entries);
+            MakeBackup<Corvane::ScanTests::ManifestDbBackup>(device.BackupDir(), pattern, assets, entries, hostile);
         std::_Exit(0);
     }
     int status = 0;
@@ -301,6 +349,9 @@ int main(int argc, char** argv)
         const double whole = RunWholeScan(device);
         scanned = whole >= 0 && RunManifestOpen(device) && RunLibraryStep(device, assets);
         std::printf("whole scan / floor: %7.2f\n", whole / floor);
+        if (scanned && withHostile) {
+            RunStoppedScan(device, whole / 2);
+        }
     }
     std::error_code error;
     fs::remove_all(pattern, error);
