@@ -14,7 +14,11 @@
 // library query, read every manifest row with its record, and list the stored files. It prints
 // each time, the ratio of the whole scan to the floor, and the peak memory.
 //
-//   scan-benchmark [--mbdb] [ASSETS ENTRIES]
+// With --hostile N the Manifest.db also lists N files whose records are made to be costly to read
+// (400 KB each, one long key shared by every entry of a dictionary), and the run also measures how
+// long a stop issued halfway through a scan takes to end it.
+//
+//   scan-benchmark [--mbdb | --hostile N] [ASSETS ENTRIES]
 //   scan-benchmark [--mbdb] --shared-name|--distinct-names [ROWS COPIES]
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -27,10 +31,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <random>
 #include <span>
 #include <string>
+#include <thread>
+#include <type_traits>
 #include <vector>
 
 #include <sqlite3.h>
@@ -42,6 +49,7 @@
 #include "Corvane/Operation/Scan/ScanControl.h"
 #include "Corvane/Operation/Scan/ScanPhotos.h"
 #include "PlatformStandIns/BackupWriter/BackupFileId.h"
+#include "tests/Corvane/Operation/Apple/Backup/HostileRecords.h"
 #include "tests/Corvane/Operation/Scan/ManifestDbBackup.h"
 #include "tests/Corvane/Operation/Scan/MbdbBackup.h"
 #include "tests/Corvane/Operation/Scan/PhotoLibraryFile.h"
@@ -126,9 +134,10 @@ BackupContent NameCollisionContent(int rows, int copies, bool sharedName)
     return content;
 }
 
-// The library (made in workDir first) and every file, mixed as a manifest mixes them.
+// The library (made in workDir first) and every file, mixed as a manifest mixes them, then `hostile`
+// files with costly records (Manifest.db only).
 template <typename Backup>
-void WriteBackup(const fs::path& backupDir, const fs::path& workDir, BackupContent content)
+void WriteBackup(const fs::path& backupDir, const fs::path& workDir, BackupContent content, int hostile)
 {
     using namespace Corvane::ScanTests;
     std::shuffle(content.files.begin(), content.files.end(), std::mt19937(7));
@@ -138,6 +147,12 @@ void WriteBackup(const fs::path& backupDir, const fs::path& workDir, BackupConte
     backup.AddFileFrom(kCameraRollDomain, kLibraryPath, library);
     for (const auto& [domain, path] : content.files) {
         backup.AddFile(domain, path, "");
+    }
+    if constexpr (std::is_same_v<Backup, ManifestDbBackup>) {
+        const std::string record = Corvane::BackupTests::KeySharedByEveryEntry(100000, 100000);
+        for (int n = 0; n < hostile; ++n) {
+            backup.AddFileWithRecord("HomeDomain", "Library/Preferences/costly-" + std::to_string(n) + ".plist", record);
+        }
     }
     backup.WriteManifest();
 }
@@ -249,6 +264,38 @@ double RunWholeScan(Corvane::ScanTests::ProgramFolderDevice& device)
     return buffer != nullptr ? seconds : -1;
 }
 
+// The completion of the stopped scan: when it came.
+std::promise<Clock::time_point> g_stoppedScanEnd;
+
+void OnStoppedScanDone(void* buffer)
+{
+    Corvane::FreePersistentBuffer(buffer);
+    g_stoppedScanEnd.set_value(Clock::now());
+}
+
+// A scan of a fresh device object of the same backup (which reads the manifest again), stopped
+// `after` seconds in: how long the stop takes to end it.
+void RunStoppedScan(const Corvane::ScanTests::ProgramFolderDevice& device, double after)
+{
+    auto* fresh = new Corvane::AppleDevice(nullptr);
+    fresh->info = device.get()->info;
+    {
+        Corvane::ScanControl control;
+        Corvane::ScanClasses photos;
+        photos.items[photos.count++] = Corvane::RI_CLASS_PHOTOS;
+        Corvane::Flags_32Bits flags;
+        flags.Set(Corvane::SCAN_FLAG_DEVICE_SWEEP);
+        std::future<Clock::time_point> end = g_stoppedScanEnd.get_future();
+        control.AsyncScan(fresh, flags, &photos, OnStoppedScanDone);
+        std::this_thread::sleep_for(std::chrono::duration<double>(after));
+        const Clock::time_point stop = Clock::now();
+        control.Stop();
+        std::printf("stop %.3f s in:    %8.3f s until the scan ended\n", after,
+                    std::chrono::duration<double>(end.get() - stop).count());
+    }
+    fresh->Release();
+}
+
 // The manifest open alone, on a fresh reader of the same backup.
 bool RunManifestOpen(const Corvane::ScanTests::ProgramFolderDevice& device)
 {
@@ -306,6 +353,7 @@ int main(int argc, char** argv)
     enum class Layout { DeviceLike, SharedName, DistinctNames };
     bool mbdb = false;
     bool knownOptions = true;
+    int hostile = 0;
     Layout layout = Layout::DeviceLike;
     int arg = 1;
     for (; arg < argc && std::strncmp(argv[arg], "--", 2) == 0; ++arg) {
@@ -315,6 +363,8 @@ int main(int argc, char** argv)
             layout = Layout::SharedName;
         else if (std::strcmp(argv[arg], "--distinct-names") == 0)
             layout = Layout::DistinctNames;
+        else if (std::strcmp(argv[arg], "--hostile") == 0 && arg + 1 < argc)
+            hostile = std::atoi(argv[++arg]);
         else
             knownOptions = false;
     }
@@ -322,8 +372,9 @@ int main(int argc, char** argv)
     const bool sized = arg + 2 == argc;
     const int rows = sized ? std::atoi(argv[arg]) : (deviceLike ? 100000 : 500);
     const int count = sized ? std::atoi(argv[arg + 1]) : (deviceLike ? 200000 : 20000);
-    if (!knownOptions || (arg != argc && !sized) || rows <= 0 || count <= 0 || (deviceLike && count <= rows)) {
-        std::fprintf(stderr, "usage: scan-benchmark [--mbdb] [ASSETS ENTRIES], ENTRIES above ASSETS\n"
+    if (!knownOptions || (arg != argc && !sized) || rows <= 0 || count <= 0 || (deviceLike && count <= rows) ||
+        hostile < 0 || (hostile > 0 && (mbdb || !deviceLike))) {
+        std::fprintf(stderr, "usage: scan-benchmark [--mbdb | --hostile N] [ASSETS ENTRIES], ENTRIES above ASSETS\n"
                              "       scan-benchmark [--mbdb] --shared-name|--distinct-names [ROWS COPIES]\n");
         return 2;
     }
@@ -337,7 +388,8 @@ int main(int argc, char** argv)
 
     // The backup is made in a child process, so that the peak memory measured is the scan's.
     if (deviceLike)
-        std::printf("making a backup (%s) of %d assets and %d files", mbdb ? "Manifest.mbdb" : "Manifest.db", rows, count);
+        std::printf("making a backup (%s) of %d assets and %d files (%d with costly records)",
+                    mbdb ? "Manifest.mbdb" : "Manifest.db", rows, count, hostile);
     else
         std::printf("making a backup (%s) of %d rows %s and %d copies of the first one's files",
                     mbdb ? "Manifest.mbdb" : "Manifest.db", rows,
@@ -350,9 +402,9 @@ int main(int argc, char** argv)
         BackupContent content = deviceLike ? DeviceLikeContent(rows, count)
                                            : NameCollisionContent(rows, count, layout == Layout::SharedName);
         if (mbdb)
-            WriteBackup<Corvane::ScanTests::MbdbBackup>(device.BackupDir(), pattern, std::move(content));
+            WriteBackup<Corvane::ScanTests::MbdbBackup>(device.BackupDir(), pattern, std::move(content), 0);
         else
-            WriteBackup<Corvane::ScanTests::ManifestDbBackup>(device.BackupDir(), pattern, std::move(content));
+            WriteBackup<Corvane::ScanTests::ManifestDbBackup>(device.BackupDir(), pattern, std::move(content), hostile);
         std::_Exit(0);
     }
     int status = 0;
@@ -366,6 +418,9 @@ int main(int argc, char** argv)
         const double whole = RunWholeScan(device);
         scanned = whole >= 0 && RunManifestOpen(device) && RunLibraryStep(device, rows);
         std::printf("whole scan / floor: %7.2f\n", whole / floor);
+        if (scanned && hostile > 0) {
+            RunStoppedScan(device, whole / 2);
+        }
     }
     std::error_code error;
     fs::remove_all(pattern, error);

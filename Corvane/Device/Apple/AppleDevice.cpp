@@ -86,7 +86,7 @@ AppleCode AppleDevice::StartServices()
                                          &notifyProxyConn, nullptr);
 }
 
-BackupManifest* AppleDevice::GetBackupManifest()
+BackupManifest* AppleDevice::GetBackupManifest(const std::atomic<bool>* stop)
 {
     const std::u16string udid = info.QueryInfo(kDeviceUuidKey);
     if (!IsPlainIdentifier(udid)) {
@@ -99,7 +99,7 @@ BackupManifest* AppleDevice::GetBackupManifest()
     if (pBackup && stamp == backupStamp)
         return pBackup.get();
     pBackup = std::make_unique<BackupManifest>();
-    if (!pBackup->Open(info.productVersion, folder)) {
+    if (!pBackup->Open(info.productVersion, folder, stop)) {
         pBackup.reset();
         return nullptr;
     }

@@ -24,7 +24,7 @@ public:
     AMDeviceRef GetAMDevice() const override;
     DEVICE_STATE GetState() const override;
     AFCFileSystem& GetFileSystem() override;
-    BackupManifest* GetBackupManifest() override;
+    BackupManifest* GetBackupManifest(const std::atomic<bool>* stop = nullptr) override;
 
     // Connects, pairs when needed, reads the device's information and leaves the device
     // disconnected with its AFC connection open. Runs once; true only when fully attached.

@@ -167,7 +167,8 @@ void* ScanControl::RunScan(MobileDevice& device, Flags_32Bits flags, const ScanC
 
 void* ScanControl::CollectRecords(MobileDevice& device, Flags_32Bits flags, const ScanClasses& classes)
 {
-    if (device.GetBackupManifest() == nullptr || stop) {
+    // The manifest's read is the scan's first long step: a stop reaches it before any scanner runs.
+    if (device.GetBackupManifest(&stop) == nullptr || stop) {
         return nullptr;
     }
     CreateDirs(GetDeviceTempDir(device));

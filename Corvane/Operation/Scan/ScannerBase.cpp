@@ -17,7 +17,7 @@ bool ScannerBase::Scan(Flags_32Bits scanFlags, MobileDevice* device)
     stop = false;
     flags = scanFlags;
     pDevice = device;
-    pBackup = device->GetBackupManifest();
+    pBackup = device->GetBackupManifest(&stop);
     return true;
 }
 

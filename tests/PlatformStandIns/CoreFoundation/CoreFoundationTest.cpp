@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Corvane/Common/PlistOwner.h"
 #include "PlatformStandIns/CoreFoundation/CoreFoundationApi.h"
 #include "PlatformStandIns/PlistBytes.h"
+#include "tests/Support/BinaryPlistWriter.h"
 
 namespace {
 
@@ -188,6 +190,15 @@ std::string SharedArrays(int levels)
     return bytes;
 }
 
+// An array that refers `references` times to one text of a kilobyte, which libplist would copy at
+// every reference.
+std::string SharedText(std::size_t references)
+{
+    BinaryPlistWriter list;
+    const BinaryPlistWriter::Ref text = list.Ascii(std::string(1024, 't'));
+    return list.Bytes(list.Array(std::vector<BinaryPlistWriter::Ref>(references, text)));
+}
+
 TEST(CoreFoundationTest, ListsThatWouldAbortOrExpandAreRefused)
 {
     const std::vector<std::string> refused = {
@@ -197,19 +208,22 @@ TEST(CoreFoundationTest, ListsThatWouldAbortOrExpandAreRefused)
         // A zero byte is no XML; inside a key it would abort libplist the same way.
         std::string("<plist><dict><key>a\0b</key><string>x</string></dict></plist>", 60),
         SharedArrays(26),
+        SharedText(64),
     };
     for (const std::string& bytes : refused) {
         const CFDataRef data = DataOf(bytes);
         EXPECT_EQ(CFPropertyListCreateWithData(nullptr, data, 0, nullptr, nullptr), nullptr);
         CFRelease(data);
     }
-    // The same arrays a few levels deep are an ordinary list.
-    const CFDataRef shallow = DataOf(SharedArrays(3));
-    const CFPropertyListRef list = CFPropertyListCreateWithData(nullptr, shallow, 0, nullptr, nullptr);
-    ASSERT_NE(list, nullptr);
-    EXPECT_EQ(CFArrayGetCount(static_cast<CFArrayRef>(list)), 2);
-    CFRelease(list);
-    CFRelease(shallow);
+    // The same arrays a few levels deep, and the text shared a few times, are ordinary lists.
+    for (const auto& [bytes, count] : {std::pair{SharedArrays(3), 2}, std::pair{SharedText(4), 4}}) {
+        const CFDataRef shallow = DataOf(bytes);
+        const CFPropertyListRef list = CFPropertyListCreateWithData(nullptr, shallow, 0, nullptr, nullptr);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(CFArrayGetCount(static_cast<CFArrayRef>(list)), count);
+        CFRelease(list);
+        CFRelease(shallow);
+    }
     EXPECT_EQ(StandInCFLiveObjectCount(), 0);
 }
 

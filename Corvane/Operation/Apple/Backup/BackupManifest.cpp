@@ -47,6 +47,11 @@ bool IsFileIdentifier(std::string_view fileId)
            });
 }
 
+bool Stopped(const std::atomic<bool>* stop)
+{
+    return stop != nullptr && stop->load();
+}
+
 bool ReadWholeFile(const std::u16string& path, std::string& bytes)
 {
     std::ifstream file(ToSystemPath(path), std::ios::binary);
@@ -58,11 +63,11 @@ bool ReadWholeFile(const std::u16string& path, std::string& bytes)
 
 } // namespace
 
-bool BackupManifest::Open(const CVersion& version, const std::u16string& dir)
+bool BackupManifest::Open(const CVersion& version, const std::u16string& dir, const std::atomic<bool>* stop)
 {
     iosVersion = version;
     backupDir = dir;
-    if (!ReadManifest())
+    if (!ReadManifest(stop) || Stopped(stop))
         return false;
     ResolveLocalFiles();
     std::erase_if(entries, [](const ManifestEntry& entry) { return entry.localPath.empty(); });
@@ -71,18 +76,18 @@ bool BackupManifest::Open(const CVersion& version, const std::u16string& dir)
 
 // Manifest.db wins when both are present, and one that cannot be read does not make the older
 // Manifest.mbdb be tried: it would describe an older state of the backup.
-bool BackupManifest::ReadManifest()
+bool BackupManifest::ReadManifest(const std::atomic<bool>* stop)
 {
     const std::u16string dbPath = backupDir + kManifestDbName;
     if (IsFile(dbPath)) {
         std::unique_ptr<SQLite::Database> db;
-        return OpenDatabaseInMemory(db, dbPath) && ReadManifestDb(*db);
+        return OpenDatabaseInMemory(db, dbPath) && ReadManifestDb(*db, stop);
     }
     const std::u16string mbdbPath = backupDir + kManifestMbdbName;
     return IsFile(mbdbPath) && ReadMbdb(mbdbPath);
 }
 
-bool BackupManifest::ReadManifestDb(SQLite::Database& db)
+bool BackupManifest::ReadManifestDb(SQLite::Database& db, const std::atomic<bool>* stop)
 {
     enum Column { kFileId, kDomain, kRelativePath, kFlags, kRecord };
     try {
@@ -94,7 +99,7 @@ bool BackupManifest::ReadManifestDb(SQLite::Database& db)
         const auto decodeBatch = [&] {
             const std::size_t first = entries.size() - recordEnds.size();
             ForEachSlice(recordEnds.size(), kMinRecordsPerThread, [&](std::size_t begin, std::size_t end) {
-                for (std::size_t i = begin; i < end; ++i) {
+                for (std::size_t i = begin; i < end && !Stopped(stop); ++i) {
                     const std::size_t start = i == 0 ? 0 : recordEnds[i - 1];
                     ReadEntryRecord(entries[first + i], std::string_view(records).substr(start, recordEnds[i] - start));
                 }
@@ -102,7 +107,7 @@ bool BackupManifest::ReadManifestDb(SQLite::Database& db)
             records.clear();
             recordEnds.clear();
         };
-        while (query.executeStep()) {
+        while (!Stopped(stop) && query.executeStep()) {
             const std::string_view fileId = GetColumnBytes(query, kFileId);
             if (!IsFileIdentifier(fileId))
                 continue;
@@ -117,7 +122,7 @@ bool BackupManifest::ReadManifestDb(SQLite::Database& db)
                 decodeBatch();
         }
         decodeBatch();
-        return true;
+        return !Stopped(stop);
     } catch (const std::exception&) {
         return false;
     }

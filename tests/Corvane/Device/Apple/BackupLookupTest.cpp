@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -72,6 +73,16 @@ TEST_F(BackupLookupTest, UnchangedBackupIsReadOnce)
     BackupManifest* first = device->GetBackupManifest();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(device->GetBackupManifest(), first);
+}
+
+TEST_F(BackupLookupTest, ReadGivenUpForAStopIsNotKept)
+{
+    WriteBackup(backupDir, {"Media/DCIM/100APPLE/IMG_0001.JPG"});
+    const std::atomic<bool> stopped{true};
+    EXPECT_EQ(device->GetBackupManifest(&stopped), nullptr);
+    BackupManifest* manifest = device->GetBackupManifest();
+    ASSERT_NE(manifest, nullptr);
+    EXPECT_EQ(manifest->entries.size(), 1u);
 }
 
 TEST_F(BackupLookupTest, BackupMadeAgainIsReadAgain)

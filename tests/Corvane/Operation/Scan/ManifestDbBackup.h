@@ -18,11 +18,17 @@ public:
     void AddFile(const std::string& domain, const std::string& relativePath, const std::string& content = "stored");
     // Lists the file in the manifest and copies the given local file in as its content.
     void AddFileFrom(const std::string& domain, const std::string& relativePath, const std::filesystem::path& source);
+    // Lists the file with `record` as its "file" column in place of the archive a device writes,
+    // and stores its content.
+    void AddFileWithRecord(const std::string& domain, const std::string& relativePath, const std::string& record,
+                           const std::string& content = "stored");
     // Commits the rows; called once, after the last file.
     void WriteManifest();
 
 private:
-    std::filesystem::path AddRow(const std::string& domain, const std::string& relativePath, std::uint64_t size);
+    // The archive a device writes for the next row's file.
+    std::string DeviceRecord(const std::string& relativePath, std::uint64_t size) const;
+    std::filesystem::path AddRow(const std::string& domain, const std::string& relativePath, const std::string& record);
 
     std::filesystem::path dir_;
     ManifestDbFile db_;

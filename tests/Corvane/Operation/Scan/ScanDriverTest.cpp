@@ -15,6 +15,7 @@
 #include "Corvane/Operation/Scan/Records/VozeradoInfosBuffer.h"
 #include "Corvane/Operation/Scan/ScanDriver.h"
 #include "tests/Support/TestFiles.h"
+#include "tests/Corvane/Operation/Scan/FakeDevice.h"
 #include "tests/Corvane/Operation/Scan/MbdbBackup.h"
 #include "tests/Corvane/Operation/Scan/PhotoLibraryFile.h"
 #include "tests/Corvane/Operation/Scan/ProgramFolderDevice.h"
@@ -238,6 +239,38 @@ TEST_F(ScanDriverTest, StopDuringTheLastScannerGivesNull)
     EXPECT_EQ(control.Scan(device.get(), NoFlags(), &twoClasses), nullptr);
     EXPECT_EQ(made, 2);
     EXPECT_TRUE(scannerSawStop);
+}
+
+// A device whose manifest takes until the scan is stopped to read; it then has no backup.
+class ManifestReadUntilStopped : public FakeDevice {
+public:
+    BackupManifest* GetBackupManifest(const std::atomic<bool>* stop = nullptr) override
+    {
+        reading.set_value();
+        while (stop != nullptr && !*stop) {
+            std::this_thread::sleep_for(1ms);
+        }
+        return nullptr;
+    }
+
+    std::promise<void> reading;
+};
+
+TEST_F(ScanDriverTest, StopDuringTheManifestReadEndsTheScanBeforeAnyScanner)
+{
+    ManifestReadUntilStopped slowDevice;
+    bool scannerMade = false;
+    ScanControl control([&](RI_CLASS) {
+        scannerMade = true;
+        return std::make_unique<ScriptedScanner>([](ScannerBase&) {});
+    });
+    const ScanClasses photos = ClassesOf({RI_CLASS_PHOTOS});
+    control.AsyncScan(&slowDevice, NoFlags(), &photos, RecordCompletion);
+    slowDevice.reading.get_future().wait();
+    control.Stop();
+    EXPECT_EQ(AwaitCompletion(), nullptr);
+    control.WaitForScanEnd();
+    EXPECT_FALSE(scannerMade);
 }
 
 TEST_F(ScanDriverTest, StopBeforeTheScanIsDropped)

@@ -5,6 +5,7 @@
 #include "Corvane/Operation/Apple/Backup/BackupManifest.h"
 #include "tests/Corvane/Operation/Apple/Backup/BackupFolder.h"
 #include "tests/Corvane/Operation/Apple/Backup/CoreFoundationStandIn.h"
+#include "tests/Corvane/Operation/Apple/Backup/HostileRecords.h"
 #include "tests/Corvane/Operation/Apple/Backup/ManifestDbFile.h"
 
 using namespace Corvane;
@@ -100,6 +101,37 @@ TEST_F(ManifestDbRead, RowWithoutA40HexDigitFileIdIsDropped)
     ASSERT_TRUE(ReadManifest());
     ASSERT_EQ(manifest_.entries.size(), 1u);
     EXPECT_EQ(manifest_.entries[0].relativePath, "good");
+}
+
+// Records of 3 to 4 MB whose long key, read again at each of its million references, would take
+// about 10^12 steps each. A tree of them would hold terabytes of text, so they are not taken.
+TEST_F(ManifestDbRead, RecordsThatShareALongKeyAMillionTimesAreReadInTimeToTheirBytes)
+{
+    using namespace Corvane::BackupTests;
+    constexpr std::uint64_t kMillion = 1 << 20;
+    const std::string records[] = {
+        KeySharedByEveryEntry(kMillion, kMillion, KeyText::Utf16),
+        KeySharedByEveryEntry(kMillion, kMillion, KeyText::Ascii),
+        DictionarySharedByEveryObject(kMillion, kMillion),
+    };
+    char lastDigit = '0';
+    for (const std::string& record : records)
+        file_.AddRow(std::string(39, 'a') + lastDigit++, "HomeDomain", "costly", record);
+    file_.AddRow(kPhotoId, "CameraRollDomain", "after them", FileRecordArchive({{"Size", 5}}));
+    ASSERT_TRUE(ReadManifest());
+    ASSERT_EQ(manifest_.entries.size(), 4u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(manifest_.entries[i].size, 0u) << i;
+    EXPECT_EQ(manifest_.entries[3].size, 5u);
+}
+
+TEST_F(ManifestDbRead, AStopEndsTheReadBetweenRecords)
+{
+    file_.AddRow(kPhotoId, "CameraRollDomain", "good", FileRecordArchive({{"Size", 1}}));
+    SQLite::Database db((folder_.Path() / "Manifest.db").string(), SQLite::OPEN_READONLY);
+    const std::atomic<bool> stopped{true};
+    EXPECT_FALSE(manifest_.ReadManifestDb(db, &stopped));
+    EXPECT_TRUE(manifest_.entries.empty());
 }
 
 TEST_F(ManifestDbRead, ConversionReleasesEveryCoreFoundationObject)

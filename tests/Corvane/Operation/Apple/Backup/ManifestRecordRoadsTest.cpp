@@ -14,10 +14,13 @@
 #include "Corvane/Operation/Apple/Backup/BackupManifest.h"
 #include "tests/Corvane/Operation/Apple/Backup/BackupFolder.h"
 #include "tests/Corvane/Operation/Apple/Backup/CoreFoundationStandIn.h"
+#include "tests/Corvane/Operation/Apple/Backup/HostileRecords.h"
 #include "tests/Corvane/Operation/Apple/Backup/ManifestDbFile.h"
 #include "tests/Corvane/Operation/Apple/Backup/ManifestThroughXml.h"
+#include "tests/Support/BinaryPlistWriter.h"
 
 using namespace Corvane;
+using namespace Corvane::BackupTests;
 
 namespace {
 
@@ -46,32 +49,9 @@ std::string AsXml(const std::string& binary)
 // dictionary whose "$objects" array refers `count` times to one file dictionary {"Size": 7}.
 std::string RepeatedDictionaryArchive(std::uint32_t count)
 {
-    std::string bytes = "bplist00";
-    std::vector<std::uint32_t> offsets;
-    const auto ref = [](std::uint32_t index) { return std::string{char(index >> 16), char(index >> 8), char(index)}; };
-    offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
-    bytes += "\xD1" + ref(1) + ref(2);
-    offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
-    bytes += "\x58$objects";
-    offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
-    bytes += std::string("\xAF\x12", 2) + char(count >> 24) + char(count >> 16) + char(count >> 8) + char(count);
-    for (std::uint32_t i = 0; i < count; ++i)
-        bytes += ref(3);
-    offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
-    bytes += "\xD1" + ref(4) + ref(5);
-    offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
-    bytes += "\x54Size";
-    offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
-    bytes += std::string("\x10\x07", 2);
-    const auto table = static_cast<std::uint32_t>(bytes.size());
-    for (std::uint32_t offset : offsets)
-        bytes += std::string{char(offset >> 24), char(offset >> 16), char(offset >> 8), char(offset)};
-    const std::string trailer = std::string(6, '\0') + "\x04\x03" + std::string(7, '\0') + char(offsets.size()) +
-                                std::string(16, '\0');
-    bytes += trailer;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        bytes[bytes.size() - 4 + std::size_t(3 - shift / 8)] = char(table >> shift);
-    return bytes;
+    BinaryPlistWriter list;
+    const BinaryPlistWriter::Ref file = list.Dictionary({list.Ascii("Size")}, {list.Integer(7)});
+    return list.Bytes(list.Dictionary({list.Ascii("$objects")}, {list.Array(std::vector(count, file))}));
 }
 
 // "$objects" holds a file dictionary {"Size": 9} and arrays nested `depth` deep.
@@ -130,6 +110,10 @@ std::vector<RecordCase> RecordCases()
         {"one dictionary referred to 100,000 times", RepeatedDictionaryArchive(100000)},
         {"nesting CoreFoundation takes", NestedArchive(500)},
         {"nesting too deep to take", NestedArchive(600)},
+        {"a key shared by a few entries", KeySharedByEveryEntry(3, 40)},
+        {"a long key shared by every entry", KeySharedByEveryEntry(4096, 4096)},
+        {"a long ASCII key shared by every entry", KeySharedByEveryEntry(4096, 4096, KeyText::Ascii)},
+        {"a file dictionary with a long key shared by every object", DictionarySharedByEveryObject(4096, 4096)},
     };
 }
 
@@ -165,4 +149,6 @@ TEST(ManifestRecordRoads, ReadingInPlaceGivesWhatTheXmlRoadGives)
     EXPECT_EQ(manifest.entries[15].size, 7u);
     EXPECT_EQ(manifest.entries[16].size, 9u);
     EXPECT_EQ(manifest.entries[17].size, 0u);
+    EXPECT_EQ(manifest.entries[18].size, 7u);
+    EXPECT_EQ(manifest.entries[19].size, 0u);
 }
