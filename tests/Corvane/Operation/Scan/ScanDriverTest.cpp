@@ -239,6 +239,11 @@ struct LostDeviceCase {
     bool warned;
 };
 
+void PrintTo(const LostDeviceCase& scan, std::ostream* out)
+{
+    *out << scan.name;
+}
+
 class ScanDriverLostDeviceTest : public ScanDriverTest, public ::testing::WithParamInterface<LostDeviceCase> {};
 
 // A scan whose device went away before the scanner was done with it warns the program, before
