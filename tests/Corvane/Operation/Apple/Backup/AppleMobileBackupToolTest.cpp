@@ -477,7 +477,7 @@ TEST_F(BackupToolTest, ADeviceThatGoesAwayDuringTheBackupIsNamedInTheError)
 {
     InstallTool(supportDir_);
     // The tool pauses after each report, long enough for the device to be taken away meanwhile.
-    AddDevice("14.4", Knob("StepMillis", Number(1000)));
+    AddDevice("14.4", Knob("StepMillis", Number(300)));
     const fs::path unplugged = temp_.Path() / "unplugged";
     recorder_.AtFirstProgress([&] { fs::rename(supportDir_ / "Devices" / "device", unplugged); });
     ASSERT_TRUE(Start(backupRoot_));
