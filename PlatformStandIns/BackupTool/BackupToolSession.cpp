@@ -20,16 +20,16 @@ namespace {
 // The tool ended on its own at a device's request, without a closing message.
 constexpr int kDiedOnPurpose = 3;
 
-// The error text of a backup that failed. A device that could not be read is named in words, as
-// Apple's tool names it: the files of the simulation are nothing the user knows of.
+// The error text of a backup that failed. A device that went away is named in words, as Apple's
+// tool names it: the files of the simulation are nothing the user knows of.
 std::string FailureText(const SimulatedDeviceFolder& device, const BackupWriteResult& result)
 {
-    if (result.status != BackupWriteStatus::DeviceUnreadable) {
+    std::error_code error;
+    if (result.status != BackupWriteStatus::DeviceUnreadable ||
+        std::filesystem::exists(device.folder / DeviceFolderLayout::kDevicePlist, error)) {
         return result.message;
     }
-    std::error_code error;
-    const bool plugged = std::filesystem::exists(device.folder / DeviceFolderLayout::kDevicePlist, error);
-    return "The device \"" + device.name + (plugged ? "\" could not be read." : "\" was disconnected during the backup.");
+    return "The device \"" + device.name + "\" was disconnected during the backup.";
 }
 
 } // namespace
