@@ -32,8 +32,8 @@ public:
 };
 
 // Members are made in the order they are declared and freed in the reverse order: the log first
-// and last, and the backup driver, which reads the program's callbacks inside the manager, freed
-// before the manager.
+// and last, and the backup driver and the scan control, which read the program's callbacks inside
+// the manager, freed before the manager.
 class EngineGlobals {
 public:
     EngineGlobals() { MediaInfoReader::CreateEngineReader(); }
@@ -44,7 +44,7 @@ public:
     EngineLogFile log;
     MobileDeviceManager deviceManager;
     AppleMobileBackup backup{deviceManager.callbacks};
-    ScanControl scanControl;
+    ScanControl scanControl{CreateScanner, &deviceManager.callbacks};
 };
 
 std::unique_ptr<EngineGlobals> g_engine;

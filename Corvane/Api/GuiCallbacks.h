@@ -7,7 +7,8 @@
 namespace GuiCallback {
 
 enum SHOW_MSGBOX_TYPE : std::int32_t {
-    SHOW_MSGBOX_ERROR = 2,  // an error text to show
+    SHOW_MSGBOX_WARNING = 1,  // a scan's results are incomplete: the text says why
+    SHOW_MSGBOX_ERROR = 2,    // an error text to show
 };
 
 enum SHOW_PROGRESS_TYPE : std::int32_t {
@@ -34,7 +35,8 @@ enum OperationResult : std::int32_t {
 } // namespace EventCallback
 
 struct GUI_CALLBACKS {
-    // An error text (UTF-8) from the backup tool; the answer pointer is null.
+    // An error text (UTF-8) of a backup, or a warning that a scan's results are incomplete,
+    // called just before the scan's completion; the answer pointer is null.
     void (*pfnShowModelMsgBox)(GuiCallback::SHOW_MSGBOX_TYPE type, const char* text, GuiCallback::GUI_RESULT* answer);
     void (*pfnReserved1)();
     void (*pfnReserved2)();

@@ -2,12 +2,15 @@
 
 #include "PlatformStandIns/BackupTool/BackupToolRequest.h"
 #include "PlatformStandIns/BackupWriter/BackupWriter.h"
+#include "PlatformStandIns/BackupWriter/DeviceFolderLayout.h"
 #include "PlatformStandIns/BackupWriter/PlistHandle.h"
 #include "PlatformStandIns/PlistBytes.h"
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 #include <thread>
 
 namespace StandIn {
@@ -16,6 +19,18 @@ namespace {
 
 // The tool ended on its own at a device's request, without a closing message.
 constexpr int kDiedOnPurpose = 3;
+
+// The error text of a backup that failed. A device that went away is named in words, as Apple's
+// tool names it: the files of the simulation are nothing the user knows of.
+std::string FailureText(const SimulatedDeviceFolder& device, const BackupWriteResult& result)
+{
+    std::error_code error;
+    if (result.status != BackupWriteStatus::DeviceUnreadable ||
+        std::filesystem::exists(device.folder / DeviceFolderLayout::kDevicePlist, error)) {
+        return result.message;
+    }
+    return "The device \"" + device.name + "\" was disconnected during the backup.";
+}
 
 } // namespace
 
@@ -52,7 +67,7 @@ void BackupToolSession::Backup(const SimulatedDeviceFolder& device, const std::s
     BackupWriter writer([this](int percent) { ReportProgress(percent); });
     const auto result = writer.Write({device.folder, rootDirectory, device.productVersion});
     if (!result.Ok()) {
-        SendError(result.message);
+        SendError(FailureText(device, result));
         return;
     }
     for (int sent = 0; sent < knobs_.oversizedReplies; ++sent) {

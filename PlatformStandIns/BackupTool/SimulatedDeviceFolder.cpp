@@ -68,7 +68,8 @@ std::optional<SimulatedDeviceFolder> FindSimulatedDevice(const std::filesystem::
             continue;
         }
         const plist_t general = DictItem(DictItem(device.get(), DeviceFolderLayout::kValuesKey), "");
-        return SimulatedDeviceFolder{entry->path(), StringItem(general, "ProductVersion"),
+        const std::string name = StringItem(general, "DeviceName");
+        return SimulatedDeviceFolder{entry->path(), name.empty() ? udid : name, StringItem(general, "ProductVersion"),
                                      ReadKnobs(DictItem(device.get(), "Backup"))};
     }
     return std::nullopt;

@@ -20,6 +20,7 @@ struct BackupToolKnobs {
 
 struct SimulatedDeviceFolder {
     std::filesystem::path folder;
+    std::string name;            // the lockdown value "DeviceName", else the device's UDID
     std::string productVersion;  // the lockdown value "ProductVersion"
     BackupToolKnobs knobs;
 };

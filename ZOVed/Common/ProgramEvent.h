@@ -17,7 +17,8 @@ namespace ZOVed {
 enum ProgramMessage : int {
     WM_DEVICE_CONNECTED = 1236,     // wParam: the device handle
     WM_DEVICE_DISCONNECTED = 1238,  // wParam: the device handle
-    WM_SHOW_MSGBOX = 1240,          // text: the engine's error text; lParam: the engine's answer pointer, unused
+    WM_SHOW_MSGBOX = 1240,          // wParam: the GuiCallback::SHOW_MSGBOX_TYPE; text: the engine's text;
+                                    // lParam: the engine's answer pointer, unused
     WM_SHOW_PROGRESS = 1242,        // wParam: the backup percentage; lParam: the engine's answer pointer, unused
     WM_BACKUP_COMPLETE = 1244,      // wParam: the EventCallback::OperationResult
     WM_SCAN_COMPLETE = 1246,        // buffer: the VozeradoInfosBuffer, or none

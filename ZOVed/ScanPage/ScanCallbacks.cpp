@@ -23,10 +23,10 @@ std::uint64_t PointerWord(const void* pointer)
 
 void AsyncShowModelMsgBox(GuiCallback::SHOW_MSGBOX_TYPE type, const char* text, GuiCallback::GUI_RESULT* answer)
 {
-    if (type != GuiCallback::SHOW_MSGBOX_ERROR) {
+    if (type != GuiCallback::SHOW_MSGBOX_ERROR && type != GuiCallback::SHOW_MSGBOX_WARNING) {
         return;
     }
-    auto event = std::make_unique<ProgramEvent>(WM_SHOW_MSGBOX, 0, PointerWord(answer));
+    auto event = std::make_unique<ProgramEvent>(WM_SHOW_MSGBOX, static_cast<std::uint32_t>(type), PointerWord(answer));
     event->text = QString::fromUtf8(text != nullptr ? text : "");
     PostToScanPage(std::move(event));
 }

@@ -7,8 +7,9 @@
 
 namespace ZOVed {
 
-// GUI_CALLBACKS slot 0: an error text (UTF-8) of the backup becomes WM_SHOW_MSGBOX; other kinds
-// are ignored. Never writes through `answer`, which the engine passes as null.
+// GUI_CALLBACKS slot 0: an error text (UTF-8) of the backup, or a warning that the scan's results
+// are incomplete, becomes WM_SHOW_MSGBOX; other kinds are ignored. Never writes through `answer`,
+// which the engine passes as null.
 void AsyncShowModelMsgBox(GuiCallback::SHOW_MSGBOX_TYPE type, const char* text, GuiCallback::GUI_RESULT* answer);
 
 // GUI_CALLBACKS slot 8: the end of a backup becomes WM_BACKUP_COMPLETE.

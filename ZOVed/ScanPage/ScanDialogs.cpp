@@ -18,9 +18,12 @@ QString AsShown(const QString& plain)
     return plain.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
 }
 
-int ShowModally(QWidget* parent, const DialogWords& words, bool yesOrCancel)
+int ShowModally(QWidget* parent, const DialogWords& words, bool yesOrCancel, QPointer<QDialog>* shown = nullptr)
 {
     TTaskDialog dialog(parent);
+    if (shown != nullptr) {
+        *shown = &dialog;
+    }
     dialog.SetCaption(QStringLiteral("Sorbel zUdodu Vozerado"));
     dialog.SetIcon(words.icon);
     dialog.SetTitle(words.title);
@@ -51,21 +54,21 @@ void ShowScanError(QWidget* parent, const QString& text)
                 false);
 }
 
-bool AskToCancelScan(QWidget* parent)
+bool AskToCancelScan(QWidget* parent, QPointer<QDialog>& shown)
 {
     return ShowModally(parent,
                        {TTaskDialog::TaskIcon::Warning,
                         QStringLiteral("Cancel the current operation? Click YES to return to the home page."),
                         QStringLiteral("It is scanning data now...")},
-                       true) == mrYes;
+                       true, &shown) == mrYes;
 }
 
-bool AskToTerminateBackup(QWidget* parent)
+bool AskToTerminateBackup(QWidget* parent, QPointer<QDialog>& shown)
 {
     return ShowModally(parent,
                        {TTaskDialog::TaskIcon::Warning, QStringLiteral("Terminate the current backup?"),
                         QStringLiteral("We need to backup all data on mobile before searching the deleted data.")},
-                       true) == mrYes;
+                       true, &shown) == mrYes;
 }
 
 void ShowPlainMessage(QWidget* parent, const QString& text)

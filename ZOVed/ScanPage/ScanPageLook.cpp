@@ -75,6 +75,19 @@ void StyleProgressBar(QProgressBar& bar)
         " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #3a9292, stop:1 #52b1b1); }"));
 }
 
+QLabel* MakeResultsNotice(QWidget* parent)
+{
+    auto* notice = new QLabel(parent);
+    notice->setObjectName(QStringLiteral("ResultsNotice"));
+    notice->setTextFormat(Qt::PlainText);  // the engine's words, shown as they are
+    notice->setWordWrap(true);
+    notice->setStyleSheet(QStringLiteral(
+        "QLabel#ResultsNotice { background: #fff4d6; border: 1px solid #e2b64c; border-radius: 4px;"
+        " padding: 8px 12px; color: #5a4300; font-size: 13px; }"));
+    notice->hide();
+    return notice;
+}
+
 QLabel* MakeComingSoonPicture(QWidget* parent)
 {
     auto* picture = new QLabel(parent);

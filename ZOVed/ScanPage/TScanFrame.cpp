@@ -1,5 +1,6 @@
 #include "ZOVed/ScanPage/TScanFrame.h"
 
+#include <QDialog>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -82,6 +83,8 @@ TScanFrame::TScanFrame(ScanPageHost host)
     // lies around the stack instead.
     auto* margin = new QVBoxLayout(Panel3);
     margin->setContentsMargins(16, 16, 16, 0);
+    ResultsNotice = MakeResultsNotice(Panel3);
+    margin->addWidget(ResultsNotice);
     auto* stack = new QWidget(Panel3);
     margin->addWidget(stack);
     panelStack_ = new QStackedLayout(stack);
@@ -151,9 +154,18 @@ bool TScanFrame::StartAMBackUp(void* device)
     return true;
 }
 
+void TScanFrame::SetState(SCAN_PAGE_STATE next)
+{
+    state = next;
+    // A question asked in the phase that has just ended no longer applies: it goes unanswered.
+    if (question_ != nullptr) {
+        question_->reject();
+    }
+}
+
 void TScanFrame::ShowModalOnBackup(void* device)
 {
-    state = SPS_BACKING_UP;
+    SetState(SPS_BACKING_UP);
     passDevice_ = device;
     passDeviceInfo_ = host_.deviceInfo ? host_.deviceInfo(device) : DeviceInfoRows();
     if (host_.pageControl != nullptr) {
@@ -165,6 +177,8 @@ void TScanFrame::ShowModalOnBackup(void* device)
     ProgressBar1->show();
     cxImage1->show();
     cxLabel1->show();
+    ResultsNotice->clear();
+    ResultsNotice->hide();
     ShowInPanel(busyArea_);
     TreeView1->setEnabled(false);
 
@@ -204,7 +218,7 @@ void TScanFrame::WM_Dispatch(ProgramEvent& message)
 {
     switch (message.Message()) {
     case WM_SHOW_MSGBOX:
-        ShowBackupError(host_.window, message.text);
+        ShowEngineMessage(message);
         break;
     case WM_SHOW_PROGRESS:
         ProgressBar1->setValue(BackupBarPosition(static_cast<std::int64_t>(message.wParam)));
@@ -218,6 +232,18 @@ void TScanFrame::WM_Dispatch(ProgramEvent& message)
         break;
     default:
         break;
+    }
+}
+
+void TScanFrame::ShowEngineMessage(const ProgramEvent& message)
+{
+    if (message.wParam != GuiCallback::SHOW_MSGBOX_WARNING) {
+        ShowBackupError(host_.window, message.text);
+        return;
+    }
+    // The scan's results will be incomplete: the results page says why, once it shows them.
+    if (state == SPS_SCANNING) {
+        ResultsNotice->setText(message.text);
     }
 }
 
@@ -235,7 +261,7 @@ void TScanFrame::OnBackupComplete(std::uint64_t result)
 
 void TScanFrame::StartScan()
 {
-    state = SPS_SCANNING;
+    SetState(SPS_SCANNING);
     ProgressBar1->setValue(kScanStartPosition);
     Timer1->start();
     Corvane::ScanClasses classes;
@@ -288,7 +314,7 @@ void TScanFrame::ShowErrorAndGoHome(const QString& text)
 
 void TScanFrame::ShowVozerado()
 {
-    state = SPS_RESULTS;
+    SetState(SPS_RESULTS);
     canCloseFreely = true;
     if (host_.closeQuery != nullptr) {
         *host_.closeQuery = nullptr;
@@ -298,6 +324,7 @@ void TScanFrame::ShowVozerado()
     ProgressBar1->setValue(0);
     cxImage1->hide();
     cxLabel1->hide();
+    ResultsNotice->setVisible(!ResultsNotice->text().isEmpty());
     treeChange_ = connect(TreeView1, &QTreeWidget::currentItemChanged, this, &TScanFrame::TreeView1Change);
     TreeView1->setEnabled(true);
     ThmbViewForm->setEnabled(true);
@@ -309,7 +336,7 @@ void TScanFrame::ShowVozerado()
 
 void TScanFrame::ShowSelectSource()
 {
-    state = SPS_HOME;
+    SetState(SPS_HOME);
     canCloseFreely = true;
     if (host_.pageControl != nullptr) {
         host_.pageControl->show();
@@ -328,6 +355,7 @@ void TScanFrame::ShowSelectSource()
     }
     results.clear();
     FreeDeviceInfoGrid();
+    ResultsNotice->hide();
     ShowInPanel(cxImage2);
 }
 
@@ -340,11 +368,12 @@ void TScanFrame::FormCloseQuery(bool& canClose)
     canClose = false;
     bool confirmed = false;
     if (state == SPS_SCANNING && !cancelRequested) {
-        confirmed = AskToCancelScan(host_.window);
+        confirmed = AskToCancelScan(host_.window, question_);
     } else if (state == SPS_BACKING_UP && !cancelRequested) {
-        confirmed = AskToTerminateBackup(host_.window);
+        confirmed = AskToTerminateBackup(host_.window, question_);
     }
-    // Events went on while the dialog was open: cancel what runs now, if anything still does.
+    // Events went on while the dialog was open, and a change of phase closed it unanswered: a
+    // Yes is the answer for the phase that still runs.
     if (!confirmed || cancelRequested) {
         return;
     }

@@ -4,6 +4,7 @@
 // scan of that backup and of the device, and the records found, by category, in the thumbnail
 // view. Engine events reach it as program events that the main window hands to WM_Dispatch on
 // the interface thread. It owns the records of the last scan.
+#include <QPointer>
 #include <QWidget>
 
 #include <atomic>
@@ -15,6 +16,7 @@
 #include "ZOVed/ScanPage/ScanPageHost.h"
 #include "ZOVed/ScanPage/ScanPageState.h"
 
+class QDialog;
 class QLabel;
 class QProgressBar;
 class QStackedLayout;
@@ -70,6 +72,7 @@ public:
     BusyAnimation* cxImage1;
     QLabel* cxImage2;
     QLabel* cxLabel1;
+    QLabel* ResultsNotice;  // above the results: why they are incomplete, when they are
     QProgressBar* ProgressBar1;
     QTimer* Timer1;
     QTableWidget* deviceInfoGrid = nullptr;  // while the root is selected
@@ -80,7 +83,9 @@ public:
 private:
     QWidget* MakeBusyArea();
     void ShowInPanel(QWidget* content);
+    void SetState(SCAN_PAGE_STATE next);
     void ShowModalOnBackup(void* device);
+    void ShowEngineMessage(const ProgramEvent& message);
     void OnBackupComplete(std::uint64_t result);
     void StartScan();
     void AsyncCompleteScan(EngineBuffer buffer);
@@ -104,6 +109,7 @@ private:
     void* passDevice_ = nullptr;
     DeviceInfoRows passDeviceInfo_;  // the pass's device as it was when the pass began
     bool scanPending_ = false;       // a scan was requested and has not reported yet
+    QPointer<QDialog> question_;     // the open question whether to cancel the backup or the scan
 };
 
 // The one scan page, created by the main window on the first "Start Scanning" and kept from

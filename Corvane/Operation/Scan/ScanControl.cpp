@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "Corvane/Api/GuiCallbackSlot.h"
 #include "Corvane/Common/EngineLog.h"
 #include "Corvane/Common/LocalFolders.h"
 #include "Corvane/Device/Apple/MobileDevice.h"
@@ -11,10 +12,12 @@
 
 namespace Corvane {
 
-
 namespace {
 
 constexpr std::uint32_t kMaxClasses = 4;
+
+constexpr char kDeviceLostWarning[] =
+    "The device was disconnected during the scan, so the results are incomplete.";
 
 bool IsValidRequest(const MobileDevice* device, const ScanClasses* classes)
 {
@@ -23,7 +26,10 @@ bool IsValidRequest(const MobileDevice* device, const ScanClasses* classes)
 
 } // namespace
 
-ScanControl::ScanControl(ScannerFactory createScanner) : scannerFactory(std::move(createScanner)) {}
+ScanControl::ScanControl(ScannerFactory createScanner, GUI_CALLBACKS* callbacks)
+    : scannerFactory(std::move(createScanner)), callbacks_(callbacks)
+{
+}
 
 ScanControl::~ScanControl()
 {
@@ -174,6 +180,7 @@ void* ScanControl::CollectRecords(MobileDevice& device, Flags_32Bits flags, cons
     CreateDirs(GetDeviceTempDir(device));
 
     std::vector<std::unique_ptr<VozeradoInfoBase>> collected;
+    bool deviceLost = false;
     for (std::uint32_t i = 0; i < classes.count; ++i) {
         std::unique_ptr<ScannerBase> scanner = scannerFactory(classes.items[i]);
         if (!scanner) {
@@ -185,6 +192,7 @@ void* ScanControl::CollectRecords(MobileDevice& device, Flags_32Bits flags, cons
             // Every scanner gets the request's flag word as it came in.
             taken = scanner->Scan(flags, &device);
         }
+        deviceLost = deviceLost || scanner->deviceLost;
         if (taken) {
             for (auto& record : scanner->results) {
                 collected.push_back(std::move(record));
@@ -196,7 +204,22 @@ void* ScanControl::CollectRecords(MobileDevice& device, Flags_32Bits flags, cons
         }
     }
 
-    return WriteVozeradoInfosBuffer(collected);
+    void* buffer = WriteVozeradoInfosBuffer(collected);
+    if (buffer != nullptr && deviceLost) {
+        WarnDeviceLost();
+    }
+    return buffer;
+}
+
+void ScanControl::WarnDeviceLost() const
+{
+    Log::Info("ScanVozeradoInfos: the device went away during the scan; its results are incomplete");
+    if (callbacks_ == nullptr) {
+        return;
+    }
+    if (const auto showMessage = LoadSlot(callbacks_->pfnShowModelMsgBox)) {
+        showMessage(GuiCallback::SHOW_MSGBOX_WARNING, kDeviceLostWarning, nullptr);
+    }
 }
 
 } // namespace Corvane

@@ -5,7 +5,9 @@
 //
 // The engine runs one scan at a time: a request made while a scan runs (including while an
 // asynchronous scan's completion is being called) is refused. The running scan holds a reference
-// on its device, so the device outlives it even when it is removed meanwhile.
+// on its device, so the device outlives it even when it is removed meanwhile. When the device
+// went away before the scan was done with it, the program's message-box callback hears of it
+// as a warning, just before the scan's records are handed over.
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -14,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "Corvane/Api/GuiCallbacks.h"
 #include "Corvane/Operation/Scan/CreateScanner.h"
 #include "Corvane/Operation/Scan/Records/Flags_32Bits.h"
 #include "Corvane/Operation/Scan/Records/SimpleFlatArray.h"
@@ -32,7 +35,9 @@ using ScannerFactory = std::function<std::unique_ptr<ScannerBase>(RI_CLASS)>;
 
 class ScanControl {
 public:
-    explicit ScanControl(ScannerFactory createScanner = CreateScanner);
+    // The program's callbacks are read from `callbacks`, when given, as they are called; the
+    // record must outlive this object.
+    explicit ScanControl(ScannerFactory createScanner = CreateScanner, GUI_CALLBACKS* callbacks = nullptr);
     // Stops a running scan and waits for it to end. Not to be destroyed from a completion.
     ~ScanControl();
     ScanControl(const ScanControl&) = delete;
@@ -72,6 +77,7 @@ private:
     // The scan itself, once claimed; never throws.
     void* RunScan(MobileDevice& device, Flags_32Bits flags, const ScanClasses& classes);
     void* CollectRecords(MobileDevice& device, Flags_32Bits flags, const ScanClasses& classes);
+    void WarnDeviceLost() const;
 
     // Makes a scanner reachable by stop requests for as long as it lives; unpublished before the
     // scanner is destroyed, also when its scan throws.
@@ -87,6 +93,7 @@ private:
     };
 
     const ScannerFactory scannerFactory;
+    GUI_CALLBACKS* const callbacks_;
 
     mutable std::mutex lock;
     ScannerBase* pCurrent = nullptr;  // the running scanner; guarded by lock

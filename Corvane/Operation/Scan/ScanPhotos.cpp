@@ -79,6 +79,9 @@ bool ScanPhotos::Scan(Flags_32Bits scanFlags, MobileDevice* device)
     if (!stop) {
         CopyDeviceFolder(kArtworkDir, false);
         CopyDeviceFolder(kPurchasesDir, true);
+        // The device steps end here: what they found is all there was only if the device is
+        // still there to answer.
+        deviceLost = !stop && DeviceWentAway();
         if (!stop) {
             SweepBackupFiles();
         }

@@ -58,6 +58,8 @@ private:
     void CopyDeviceFolderAt(const std::string& folder, bool mediaOnly, bool insideLink);
     void CopyDeviceFile(const DEVICE_FILE_INFO& file);
     void SweepBackupFiles();
+    // True when the device's files were open and the device no longer answers: it was unplugged.
+    bool DeviceWentAway();
     // Gives a video record a still picture when ffmpeg can make one.
     void AttachVideoThumbnail(RI_Photo& record);
 

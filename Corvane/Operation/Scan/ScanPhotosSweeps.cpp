@@ -1,6 +1,7 @@
 // The photo scanner's steps for media files that the photo library does not describe: the
 // device sweep, the artwork and purchases copies, the backup sweep, the thumbnail-cache
-// extraction, and video thumbnails for the records they make.
+// extraction, and video thumbnails for the records they make; and whether the device is still
+// there once its steps are done.
 #include "Corvane/Operation/Scan/ScanPhotos.h"
 
 #include <string_view>
@@ -165,6 +166,13 @@ void ScanPhotos::SweepBackupFiles()
         usedFiles.insert(record->ThumbPathFile);
         results.push_back(std::move(record));
     }
+}
+
+bool ScanPhotos::DeviceWentAway()
+{
+    AFCFileSystem& files = pDevice->GetFileSystem();
+    DEVICE_FILE_INFO root;
+    return files.IsOpen() && !files.GetFileInfo("/", root);
 }
 
 void ScanPhotos::AttachVideoThumbnail(RI_Photo& record)

@@ -15,6 +15,7 @@ ScannerBase::~ScannerBase() = default;
 bool ScannerBase::Scan(Flags_32Bits scanFlags, MobileDevice* device)
 {
     stop = false;
+    deviceLost = false;
     flags = scanFlags;
     pDevice = device;
     pBackup = device->GetBackupManifest(&stop);

@@ -26,7 +26,8 @@ public:
 
     // Scans the device's backup (and, for photos, the device) with the request's flags. True
     // when the records in `results` are to be taken. The base form runs the steps every scanner
-    // begins with: clears `stop`, keeps the flags and the device, looks up the device's backup.
+    // begins with: clears `stop` and `deviceLost`, keeps the flags and the device, looks up the
+    // device's backup.
     virtual bool Scan(Flags_32Bits scanFlags, MobileDevice* device);
 
     const RI_CLASS riClass;
@@ -38,6 +39,9 @@ public:
     std::unique_ptr<SQLite::Database> pDatabase;  // the scanner's in-memory database copy
     // Set by a stop request from another thread; polled by the scanner.
     std::atomic<bool> stop{false};
+    // Set by a scanner whose device stopped answering before its steps on the device were done:
+    // what it found there is incomplete.
+    bool deviceLost = false;
 
 protected:
     explicit ScannerBase(RI_CLASS scannerClass);

@@ -55,9 +55,16 @@ void EngineEvents::OnProgress(GuiCallback::SHOW_PROGRESS_TYPE type, std::int32_t
     self.changed_.notify_all();
 }
 
-void EngineEvents::OnMessage(GuiCallback::SHOW_MSGBOX_TYPE, const char* text, GuiCallback::GUI_RESULT*)
+void EngineEvents::OnMessage(GuiCallback::SHOW_MSGBOX_TYPE type, const char* text, GuiCallback::GUI_RESULT* answer)
 {
-    ADD_FAILURE() << "the backup tool reported an error: " << text;
+    EXPECT_EQ(answer, nullptr);
+    if (type != GuiCallback::SHOW_MSGBOX_WARNING) {
+        ADD_FAILURE() << "the backup reported an error: " << text;
+        return;
+    }
+    EngineEvents& self = *s_installed;
+    const std::lock_guard guard(self.lock_);
+    self.warnings_.emplace_back(text, static_cast<int>(self.scans_.size()));
 }
 
 void EngineEvents::OnBackupComplete(EventCallback::OperationResult result)
@@ -123,6 +130,12 @@ int EngineEvents::ScanCompletions()
 {
     const std::lock_guard guard(lock_);
     return static_cast<int>(scans_.size());
+}
+
+std::vector<std::pair<std::string, int>> EngineEvents::ScanWarnings()
+{
+    const std::lock_guard guard(lock_);
+    return warnings_;
 }
 
 bool EngineEvents::WaitForDeviceEvents(std::size_t count)

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Corvane::Testing {
@@ -34,6 +35,8 @@ public:
     std::vector<int> Progress();
     std::vector<EventCallback::OperationResult> Completions();
     int ScanCompletions();
+    // The warnings of scans, each with the number of scan completions that came before it.
+    std::vector<std::pair<std::string, int>> ScanWarnings();
 
     // Makes the next scan completions wait, on the scan thread, until a device disconnection is
     // recorded or `longest` has passed: the scan is then still under way (it holds its device)
@@ -75,6 +78,7 @@ private:
     std::vector<int> progress_;
     std::vector<EventCallback::OperationResult> completions_;
     std::vector<void*> scans_;
+    std::vector<std::pair<std::string, int>> warnings_;
     std::chrono::milliseconds scanHold_{0};
     bool scanOutlivedDisconnection_ = false;
 };

@@ -410,6 +410,11 @@ TEST_F(EngineTest, DeviceUnpluggedDuringAScanStaysUntilTheScanEnds)
     EXPECT_TRUE(events_.ScanOutlivedDisconnection());
     if (*records != nullptr) {
         TakeRecordCount(*records);
+        // The device left before the scan came to it: the program hears, before the records,
+        // that they are incomplete.
+        const std::vector<std::pair<std::string, int>> warned{
+            {"The device was disconnected during the scan, so the results are incomplete.", 0}};
+        EXPECT_EQ(events_.ScanWarnings(), warned);
     }
     EXPECT_EQ(events_.ScanCompletions(), 1);
 }

@@ -1,5 +1,7 @@
 // The scan page's pass against a fake engine: the test plays the engine's threads by calling
 // the page's callbacks, and answers the page's dialogs as a user would.
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -8,6 +10,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <thread>
@@ -362,6 +365,95 @@ private slots:
         CheckHome();
         QCOMPARE(engine_->buffersFreed, noBuffer ? 0 : 1);
         QVERIFY(page_->StartAMBackUp(kDeviceA));
+    }
+
+    void AScanWarningIsShownAboveThatScansResultsOnly()
+    {
+        const char* const warning = "The device was disconnected during the scan, so the results are incomplete.";
+        BackUpDeviceA();
+        void* buffer = RecordsBuffer({});
+        const CorvaneScanDoneFunc done = engine_->scans.back().done;
+        OnEngineThread([&] {
+            engine_->callbacks.pfnShowModelMsgBox(GuiCallback::SHOW_MSGBOX_WARNING, warning, nullptr);
+            done(buffer);
+        });
+        QTRY_COMPARE(page_->State(), SPS_RESULTS);
+        QVERIFY(page_->ResultsNotice->isVisible());
+        QCOMPARE(page_->ResultsNotice->text(), QString(warning));
+
+        page_->ShowSelectSource();
+        QVERIFY(page_->ResultsNotice->isHidden());
+        // The next pass is whole: a warning that comes during its backup is no word on its scan.
+        engine_->scans.clear();
+        QVERIFY(page_->StartAMBackUp(kDeviceA));
+        OnEngineThread([&] {
+            engine_->callbacks.pfnShowModelMsgBox(GuiCallback::SHOW_MSGBOX_WARNING, warning, nullptr);
+            engine_->callbacks.pfnNotifyBackupComplete(EventCallback::OPERATION_SUCCEEDED);
+        });
+        QTRY_COMPARE(page_->State(), SPS_SCANNING);
+        FinishScan(RecordsBuffer({}));
+        QTRY_COMPARE(page_->State(), SPS_RESULTS);
+        QVERIFY(page_->ResultsNotice->isHidden());
+    }
+
+    // The page moves on while its question whether to cancel is still open: the question closes
+    // unanswered, nothing is cancelled and the window stays open.
+    void AQuestionClosesOnceItsPhaseHasEnded_data()
+    {
+        QTest::addColumn<bool>("askWhileScanning");
+        QTest::addColumn<int>("report");
+        QTest::addColumn<int>("phaseAfter");
+        QTest::addRow("backup ends, scan starts") << false << int{EventCallback::OPERATION_SUCCEEDED} << int{SPS_SCANNING};
+        QTest::addRow("backup fails") << false << int{EventCallback::OPERATION_FAILED} << int{SPS_HOME};
+        QTest::addRow("scan ends") << true << -1 << int{SPS_RESULTS};
+    }
+    void AQuestionClosesOnceItsPhaseHasEnded()
+    {
+        QFETCH(bool, askWhileScanning);
+        QFETCH(int, report);
+        QFETCH(int, phaseAfter);
+        if (askWhileScanning) {
+            BackUpDeviceA();
+        } else {
+            QVERIFY(page_->StartAMBackUp(kDeviceA));
+        }
+        const SCAN_PAGE_STATE asked = page_->State();
+        // Once the question is open the engine reports; should the question outlive its phase,
+        // the user answers it Yes, as the user of a stale question would.
+        bool reported = false;
+        bool stale = false;
+        QTimer watch;
+        watch.setInterval(10);
+        connect(&watch, &QTimer::timeout, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            const bool open = dialog != nullptr && dialog->isVisible();
+            if (!reported && open) {
+                reported = true;
+                if (report < 0) {
+                    FinishScan(RecordsBuffer({}));
+                } else {
+                    OnEngineThread([&] {
+                        engine_->callbacks.pfnNotifyBackupComplete(static_cast<EventCallback::OperationResult>(report));
+                    });
+                }
+            } else if (reported && open && page_->State() != asked) {
+                stale = true;
+                for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+                    if (button->text() == "Yes") {
+                        button->click();
+                    }
+                }
+            }
+        });
+        watch.start();
+        QVERIFY(!window_->AskToClose());
+        watch.stop();
+        QVERIFY(reported);
+        QVERIFY(!stale);
+        QCOMPARE(int{page_->State()}, phaseAfter);
+        QCOMPARE(engine_->aborts + engine_->stops, 0);
+        QVERIFY(!page_->cancelRequested);
+        QVERIFY(window_->isVisible());
     }
 
     void ABackupThatCannotStartSaysSoAndGoesHome()

@@ -9,6 +9,7 @@
 #include "ZOVed/App/TMainForm.h"
 #include "ZOVed/App/TSplashForm.h"
 #include "ZOVed/Engine/DeviceRegistry.h"
+#include "ZOVed/Engine/EngineApi.h"
 #include "ZOVed/ScanPage/TScanFrame.h"
 #include "tests/Support/SampleDeviceCopy.h"
 
@@ -39,11 +40,25 @@ bool SetBackupKnobs(const fs::path& devicePlist, const BackupKnobs& knobs)
     if (knobs.stepMillis > 0) {
         plist_dict_set_item(backup, "StepMillis", plist_new_uint(static_cast<std::uint64_t>(knobs.stepMillis)));
     }
+    if (knobs.dieAtPercent > 0) {
+        plist_dict_set_item(backup, "DieAtPercent", plist_new_uint(static_cast<std::uint64_t>(knobs.dieAtPercent)));
+    }
     if (!knobs.errorCode.isEmpty()) {
         plist_dict_set_item(backup, "ErrorCode", plist_new_string(knobs.errorCode.toUtf8().constData()));
     }
     plist_dict_set_item(description.get(), "Backup", backup);
     return StandIn::WritePlistXml(devicePlist, description.get());
+}
+
+ProgramOnSimInstall* g_unplugWhenScanning = nullptr;
+decltype(ZOVed::Lib_AsyncScanVozeradoInfos) g_engineScan = nullptr;
+
+void ScanThenUnplug(void* device, Corvane::Flags_32Bits flags, const Corvane::ScanClasses* classes,
+                    CorvaneScanDoneFunc done)
+{
+    g_engineScan(device, flags, classes, done);
+    ZOVed::Lib_AsyncScanVozeradoInfos = g_engineScan;
+    g_unplugWhenScanning->Unplug();
 }
 
 } // namespace
@@ -131,6 +146,18 @@ bool ProgramOnSimInstall::Start(const BackupKnobs& knobs)
     window_->Timer1->stop();
     window_->show();
     return QTest::qWaitFor([] { return ZOVed::g_pCurrentDevice.load() != nullptr; }, 30000);
+}
+
+void ProgramOnSimInstall::Unplug()
+{
+    fs::rename(install_.DevicesFolder() / "sample", install_.Scratch() / "unplugged");
+}
+
+void ProgramOnSimInstall::UnplugOnceTheScanStarts()
+{
+    g_unplugWhenScanning = this;
+    g_engineScan = ZOVed::Lib_AsyncScanVozeradoInfos;
+    ZOVed::Lib_AsyncScanVozeradoInfos = ScanThenUnplug;
 }
 
 ZOVed::TScanFrame& ProgramOnSimInstall::Page() const

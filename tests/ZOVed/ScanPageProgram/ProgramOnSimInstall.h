@@ -24,6 +24,7 @@ namespace ScanPageTesting {
 struct BackupKnobs {
     int stallAtPercent = 0;  // go silent from this percentage on
     int stepMillis = 0;      // pause after each progress message
+    int dieAtPercent = 0;    // end without a word at this percentage
     QString errorCode;       // report this error instead of backing up
 };
 
@@ -43,6 +44,12 @@ public:
     ZOVed::TScanFrame& Page() const;
     // A folder of the test's own, outside the installation.
     std::filesystem::path Scratch() const { return install_.Scratch(); }
+
+    // Unplugs the sample device: its folder leaves the installation's devices.
+    void Unplug();
+    // Unplugs the sample device just after the scan page has asked the engine for its scan: the
+    // scan has its device, and then finds it gone. Call it once the program has started.
+    void UnplugOnceTheScanStarts();
 
 private:
     bool PlugSampleDevice(const BackupKnobs& knobs);

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -84,6 +85,27 @@ protected:
         }
         return false;
     }
+};
+
+// Unplugs the device when the backup's first report is about to reach the page: the backup tool
+// waits a while after each report, and the device is gone when it goes on.
+class UnplugAtFirstProgress : public QObject {
+public:
+    explicit UnplugAtFirstProgress(ProgramOnSimInstall& program) : program_(program) {}
+    bool unplugged = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == static_cast<QEvent::Type>(WM_SHOW_PROGRESS) && !unplugged) {
+            unplugged = true;
+            program_.Unplug();
+        }
+        return false;
+    }
+
+private:
+    ProgramOnSimInstall& program_;
 };
 
 } // namespace
@@ -253,6 +275,58 @@ private slots:
         QVERIFY(error.words.contains("Error found during backup process, operation aborted."));
         CheckHome();
         QVERIFY(!ScanFrame->ScanPending());
+    }
+
+    void ABackupToolThatStopsIsExplainedAndThePassEnds()
+    {
+        BackupKnobs dying;
+        dying.stepMillis = 100;
+        dying.dieAtPercent = 50;
+        QVERIFY(program_->Start(dying));
+        SeenDialog error;
+        AnswerNextDialog("OK", &error);
+        StartScanning();
+        QTRY_VERIFY_WITH_TIMEOUT(error.shown, kPatienceMillis);
+        QVERIFY2(error.words.contains("The backup tool stopped before the backup was finished."), qPrintable(error.words));
+        QVERIFY(error.words.contains("Error found during backup process, operation aborted."));
+        CheckHome();
+    }
+
+    void ADeviceUnpluggedDuringTheBackupIsNamedInTheError()
+    {
+        BackupKnobs slow;
+        slow.stepMillis = 1000;
+        QVERIFY(program_->Start(slow));
+        UnplugAtFirstProgress unplug(*program_);
+        program_->Window().installEventFilter(&unplug);
+        SeenDialog error;
+        AnswerNextDialog("OK", &error);
+        StartScanning();
+        QTRY_VERIFY_WITH_TIMEOUT(error.shown, kPatienceMillis);
+        program_->Window().removeEventFilter(&unplug);
+        QVERIFY(unplug.unplugged);
+        // The dialog's text is rich text: the tool's words stand in it escaped.
+        QVERIFY2(error.words.contains(QString("The device \"Sample zUdodu\" was disconnected during the backup.").toHtmlEscaped()),
+                 qPrintable(error.words));
+        QVERIFY2(!error.words.contains(u'/'), qPrintable(error.words));
+        CheckHome();
+    }
+
+    void UnpluggingDuringTheScanShowsThatTheResultsAreIncomplete()
+    {
+        QVERIFY(program_->Start());
+        program_->UnplugOnceTheScanStarts();
+        StartScanning();
+        WaitForResults();
+        // What the backup holds is shown, with the word that the device's own part is missing.
+        QVERIFY(!ScanFrame->Results().empty());
+        QVERIFY(ScanFrame->ResultsNotice->isVisible());
+        QCOMPARE(ScanFrame->ResultsNotice->text(),
+                 QString("The device was disconnected during the scan, so the results are incomplete."));
+
+        program_->Window().SpeedButton5->click();
+        CheckHome();
+        QVERIFY(ScanFrame->ResultsNotice->isHidden());
     }
 };
 

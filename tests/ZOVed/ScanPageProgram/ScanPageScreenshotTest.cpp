@@ -1,10 +1,13 @@
 // Pictures of the scan page for a person to look at: the program on a real X display (Xvfb), the
 // sample device backed up slowly enough to be caught half-way, then the results, the device's
-// information and a category still to come. The PNG files go into the build folder.
+// information and a category still to come; a backup whose tool stops half-way, and the results
+// of a scan whose device was unplugged. The PNG files go into the build folder.
+#include <QApplication>
 #include <QDir>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "ZOVed/App/TMainForm.h"
@@ -27,11 +30,26 @@ constexpr int kPatienceMillis = 60000;
 class ScanPageScreenshotTest : public QObject {
     Q_OBJECT
 
-    void Save(TMainForm& window, const char* name)
+    void Save(QWidget& window, const char* name)
     {
         QVERIFY(QDir().mkpath(SCREENSHOT_DIR));
         const QString path = QDir(SCREENSHOT_DIR).filePath(QString::fromUtf8(name));
         QVERIFY2(window.grab().save(path, "PNG"), qPrintable(path));
+    }
+
+    // Saves the next dialog once it is up, then closes it; `saved` turns true then.
+    void SaveNextDialog(QTimer& poll, const char* name, bool& saved)
+    {
+        QObject::connect(&poll, &QTimer::timeout, [this, &poll, name, &saved] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (dialog != nullptr && dialog->isVisible()) {
+                poll.stop();
+                Save(*dialog, name);
+                saved = true;
+                dialog->close();
+            }
+        });
+        poll.start(300);
     }
 
     void Select(int number)
@@ -64,6 +82,29 @@ private slots:
         Save(window, "scan-page-device.png");
         Select(201);  // "Message": still to come
         Save(window, "scan-page-coming-soon.png");
+    }
+
+    void PicturesOfAFailedBackupAndOfIncompleteResults()
+    {
+        {
+            ProgramOnSimInstall program;
+            BackupKnobs dying;
+            dying.dieAtPercent = 50;
+            QVERIFY(program.Start(dying));
+            QTimer poll;
+            bool saved = false;
+            SaveNextDialog(poll, "scan-page-backup-tool-stopped.png", saved);
+            program.Window().SpeedButton4->click();
+            QTRY_VERIFY_WITH_TIMEOUT(saved, kPatienceMillis);
+            QTRY_COMPARE_WITH_TIMEOUT(ScanFrame->State(), SPS_HOME, kPatienceMillis);
+        }
+        ProgramOnSimInstall program;
+        QVERIFY(program.Start());
+        program.UnplugOnceTheScanStarts();
+        program.Window().SpeedButton4->click();
+        QTRY_COMPARE_WITH_TIMEOUT(ScanFrame->State(), SPS_RESULTS, kPatienceMillis);
+        QTRY_VERIFY_WITH_TIMEOUT(AllThumbnailsMade(*ThmbViewForm), kPatienceMillis);
+        Save(program.Window(), "scan-page-incomplete-results.png");
     }
 };
 

@@ -31,6 +31,11 @@ constexpr int kToolMissingLine = 31;
 constexpr int kEmptyReadLine = 116;
 constexpr int kManyEmptyReadsLine = 122;
 
+// What the user is told when the backup fails without the tool saying why.
+constexpr char kToolNotStartedReason[] = "The backup tool could not be started.";
+constexpr char kToolStoppedReason[] = "The backup tool stopped before the backup was finished.";
+constexpr char kBackupUnfinishedReason[] = "The backup could not be finished.";
+
 // The tool in the Mobile Device Support folder, or, for a 32-bit installation, in the same
 // place below "Program Files (x86)".
 std::optional<std::u16string> FindBackupTool()
@@ -44,6 +49,12 @@ std::optional<std::u16string> FindBackupTool()
         path.replace(at, programFiles.size(), u"Program Files (x86)");
     }
     return WindowsFileObj(path).Exists() ? std::optional(path) : std::nullopt;
+}
+
+void Fail(AppleMobileBackup::ThreadCtx& ctx, const char* reason)
+{
+    ctx.result = EventCallback::OPERATION_FAILED;
+    ctx.failureReason = reason;
 }
 
 // The first six empty reads in a row are logged one by one, then every hundred-and-first.
@@ -137,7 +148,7 @@ void AppleMobileBackup::ReadAMBackupPipeMsgInThread(std::unique_ptr<ThreadCtx> c
         Converse(*ctx);
     } catch (const std::exception& error) {
         Log::ErrorAt(kLogSourceFile, __LINE__, kWorkerName, "backup conversation failed: %s", error.what());
-        ctx->result = EventCallback::OPERATION_FAILED;
+        Fail(*ctx, kBackupUnfinishedReason);
     }
     if (ctx->result != EventCallback::OPERATION_SUCCEEDED) {
         KillProcessesByName(kToolName);
@@ -148,6 +159,7 @@ void AppleMobileBackup::ReadAMBackupPipeMsgInThread(std::unique_ptr<ThreadCtx> c
     if (!ctx->tool.WaitFor(kToolExitGrace)) {
         ctx->tool.Kill();
     }
+    ReportFailureReason(*ctx);
     ReportCompletion(ctx->result);
 }
 
@@ -162,13 +174,13 @@ void AppleMobileBackup::Converse(ThreadCtx& ctx)
     case NamedPipe::ConnectStatus::ClientGone:
     case NamedPipe::ConnectStatus::Failed:
         Log::ErrorAt(kLogSourceFile, __LINE__, kWorkerName, "AppleMobileBackup.exe never connected to the AMB pipe!");
-        ctx.result = EventCallback::OPERATION_FAILED;
+        Fail(ctx, kToolNotStartedReason);
         return;
     }
     const std::string request = ctx.mode == AMB_MODE_BACKUP ? BuildBackupRequest(ctx) : BuildRestoreRequest(ctx);
     if (!ctx.pipe.WriteMessage(request)) {
         Log::ErrorAt(kLogSourceFile, __LINE__, kWorkerName, "cannot send the request on the AMB pipe!");
-        ctx.result = EventCallback::OPERATION_FAILED;
+        Fail(ctx, kToolStoppedReason);
         return;
     }
     ctx.result = EventCallback::OPERATION_SUCCEEDED;
@@ -186,12 +198,23 @@ void AppleMobileBackup::Converse(ThreadCtx& ctx)
             break;
         case NamedPipe::ReadStatus::Closed:
             Log::ErrorAt(kLogSourceFile, __LINE__, kWorkerName, "AMB pipe closed before the backup ended!");
-            ctx.result = EventCallback::OPERATION_FAILED;
+            Fail(ctx, kToolStoppedReason);
             return;
         case NamedPipe::ReadStatus::Stopped:
             ctx.result = EventCallback::OPERATION_CANCELLED;
             return;
         }
+    }
+}
+
+void AppleMobileBackup::ReportFailureReason(const ThreadCtx& ctx) const
+{
+    // After an abort the user asked for the end: how the tool went is no news to them.
+    if (abort_ || ctx.result != EventCallback::OPERATION_FAILED || ctx.failureReason.empty()) {
+        return;
+    }
+    if (const auto showMessage = LoadSlot(callbacks_.pfnShowModelMsgBox)) {
+        showMessage(GuiCallback::SHOW_MSGBOX_ERROR, ctx.failureReason.c_str(), nullptr);
     }
 }
 

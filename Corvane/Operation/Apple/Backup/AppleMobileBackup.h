@@ -3,7 +3,8 @@
 // Support folder) and driven over a named pipe. A start ends stale copies of the tool, makes
 // the pipe, starts the tool hidden with the pipe's name and a worker thread that sends the tool
 // one request and turns its messages into calls of the program's callbacks: progress, an error
-// text, and at the end the backup's outcome, reported once per backup.
+// text, and at the end the backup's outcome, reported once per backup. A backup that fails is
+// always explained: by the tool's own error text, or else by a plain reason of the driver's.
 #include "Corvane/Api/GuiCallbacks.h"
 #include "Corvane/Common/ChildProcess.h"
 #include "Corvane/Common/Platform/NamedPipe.h"
@@ -32,6 +33,9 @@ public:
         NamedPipe pipe;
         ChildProcess tool;
         EventCallback::OperationResult result = EventCallback::OPERATION_SUCCEEDED;
+        // Why the backup failed, in plain words for the user, when the tool did not say so
+        // itself; empty otherwise.
+        std::string failureReason;
     };
 
     // The program's callbacks are read from `callbacks` when they are called; the record must
@@ -70,6 +74,7 @@ public:
 private:
     void ReadAMBackupPipeMsgInThread(std::unique_ptr<ThreadCtx> ctx);
     void Converse(ThreadCtx& ctx);
+    void ReportFailureReason(const ThreadCtx& ctx) const;
     void ReportCompletion(EventCallback::OperationResult result);
     void StopWorker();
 

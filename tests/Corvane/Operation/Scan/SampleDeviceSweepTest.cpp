@@ -79,13 +79,14 @@ protected:
     }
 
     // The records of a photo scan with the device sweep, by device path.
-    std::multimap<std::u16string, const RI_Photo*> Scan()
+    std::multimap<std::u16string, const RI_Photo*> Scan() { return ScanWith(scanner); }
+    std::multimap<std::u16string, const RI_Photo*> ScanWith(ScanPhotos& photos)
     {
         Flags_32Bits flags;
         flags.Set(SCAN_FLAG_DEVICE_SWEEP);
-        EXPECT_TRUE(scanner.Scan(flags, device.get()));
+        EXPECT_TRUE(photos.Scan(flags, device.get()));
         std::multimap<std::u16string, const RI_Photo*> byPath;
-        for (const auto& record : scanner.results) {
+        for (const auto& record : photos.results) {
             byPath.emplace(record->DevPath, &AsPhoto(record));
         }
         return byPath;
@@ -177,6 +178,23 @@ TEST_F(SampleDeviceSweepTest, FindsWhatTheLibraryNoLongerLists)
         if (GetDirPartW(record->PathFile) == otherPhotos) {
             EXPECT_TRUE(copies.insert(record->PathFile).second) << WideToUtf8(record->PathFile);
         }
+    }
+}
+
+// A device still plugged in when its steps are done is not lost; one unplugged after its backup
+// is, and its library's records, read from the backup, are still there.
+TEST_F(SampleDeviceSweepTest, AnUnpluggedDeviceIsReportedLostAndItsBackupStillScanned)
+{
+    for (const bool unplug : {false, true}) {
+        SCOPED_TRACE(unplug ? "unplugged" : "plugged in");
+        if (unplug) {
+            fs::rename(deviceDir, plugged.Install().Scratch() / "unplugged");
+        }
+        ScanPhotos photos;
+        const auto records = ScanWith(photos);
+        EXPECT_EQ(photos.deviceLost, unplug);
+        EXPECT_EQ(records.count(u"/DCIM/100APPLE/IMG_0001.JPG"), 1u);
+        EXPECT_EQ(records.count(u"/DCIM/101APPLE/IMG_0008.PNG"), unplug ? 0u : 1u);
     }
 }
 

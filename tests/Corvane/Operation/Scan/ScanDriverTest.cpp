@@ -219,6 +219,80 @@ private:
     std::function<void(ScannerBase&)> whileScanning_;
 };
 
+// What the program's message-box callback heard, and whether the scan had completed by then.
+struct HeardMessage {
+    GuiCallback::SHOW_MSGBOX_TYPE type;
+    std::string text;
+    int completionsBefore;
+};
+std::vector<HeardMessage>* g_heard = nullptr;
+
+void HearMessage(GuiCallback::SHOW_MSGBOX_TYPE type, const char* text, GuiCallback::GUI_RESULT* answer)
+{
+    EXPECT_EQ(answer, nullptr);
+    g_heard->push_back({type, text, g_completions->calls.load()});
+}
+
+struct LostDeviceCase {
+    const char* name;
+    bool deviceLost;
+    bool stopped;
+    bool warned;
+};
+
+void PrintTo(const LostDeviceCase& scan, std::ostream* out)
+{
+    *out << scan.name;
+}
+
+class ScanDriverLostDeviceTest : public ScanDriverTest, public ::testing::WithParamInterface<LostDeviceCase> {};
+
+// A scan whose device went away before the scanner was done with it warns the program, before
+// handing over the records it has: they are incomplete. A stopped scan hands over nothing and
+// says nothing.
+TEST_P(ScanDriverLostDeviceTest, WarnsOfIncompleteResultsBeforeHandingThemOver)
+{
+    const LostDeviceCase& scan = GetParam();
+    std::vector<HeardMessage> heard;
+    g_heard = &heard;
+    GUI_CALLBACKS callbacks{};
+    callbacks.pfnShowModelMsgBox = HearMessage;
+    ScanControl* self = nullptr;
+    ScanControl control(
+        [&](RI_CLASS) {
+            return std::make_unique<ScriptedScanner>([&](ScannerBase& scanner) {
+                scanner.deviceLost = scan.deviceLost;
+                if (scan.stopped) {
+                    self->Stop();
+                }
+            });
+        },
+        &callbacks);
+    self = &control;
+    const ScanClasses photos = ClassesOf({RI_CLASS_PHOTOS});
+    control.AsyncScan(device.get(), NoFlags(), &photos, RecordCompletion);
+    void* buffer = AwaitCompletion();
+    control.WaitForScanEnd();
+    g_heard = nullptr;
+
+    EXPECT_EQ(buffer == nullptr, scan.stopped);
+    if (buffer != nullptr) {
+        EXPECT_EQ(DevPathsOf(buffer), std::vector<std::u16string>{u"/scripted"});
+    }
+    ASSERT_EQ(heard.size(), scan.warned ? 1u : 0u);
+    if (scan.warned) {
+        EXPECT_EQ(heard[0].type, GuiCallback::SHOW_MSGBOX_WARNING);
+        EXPECT_EQ(heard[0].text, "The device was disconnected during the scan, so the results are incomplete.");
+        EXPECT_EQ(heard[0].completionsBefore, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scans, ScanDriverLostDeviceTest,
+                         ::testing::Values(LostDeviceCase{"DeviceLost", true, false, true},
+                                           LostDeviceCase{"DeviceStayed", false, false, false},
+                                           LostDeviceCase{"DeviceLostAndStopped", true, true, false}),
+                         [](const ::testing::TestParamInfo<LostDeviceCase>& param) { return std::string(param.param.name); });
+
 TEST_F(ScanDriverTest, StopDuringTheLastScannerGivesNull)
 {
     ScanControl* self = nullptr;

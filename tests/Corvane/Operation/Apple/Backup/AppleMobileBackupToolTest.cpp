@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <algorithm>
 #include <mutex>
 #include <optional>
@@ -45,6 +46,9 @@ public:
     void Progress(std::int32_t percent, GuiCallback::GUI_RESULT* answer)
     {
         std::lock_guard guard(lock_);
+        if (percents_.empty() && atFirstProgress_) {
+            atFirstProgress_();
+        }
         percents_.push_back(percent);
         if (cancelAtPercent_ && percent >= *cancelAtPercent_) {
             *answer = GuiCallback::GUI_RESULT_ABORT;
@@ -66,6 +70,8 @@ public:
     }
 
     void CancelAtPercent(int percent) { cancelAtPercent_ = percent; }
+    // Runs on the backup's worker, inside the first progress call.
+    void AtFirstProgress(std::function<void()> action) { atFirstProgress_ = std::move(action); }
 
     // The first completion, waiting for it up to 30 seconds.
     std::optional<EventCallback::OperationResult> WaitForCompletion()
@@ -98,6 +104,7 @@ private:
     std::vector<std::string> messages_;
     std::vector<EventCallback::OperationResult> completions_;
     std::optional<int> cancelAtPercent_;
+    std::function<void()> atFirstProgress_;
 };
 
 Recorder* g_recorder = nullptr;
@@ -414,6 +421,69 @@ TEST_F(BackupToolTest, AToolThatDiesMidwayFailsTheBackupWithOneLogLine)
     EXPECT_EQ(LogCount("AMB pipe closed before the backup ended!"), 1);
     EXPECT_EQ(LogCount("empty"), 0);
     EXPECT_LT(recorder_.Percents().back(), 50);
+}
+
+// A failure the tool does not explain itself is explained to the user in plain words, once.
+struct UnexplainedFailureCase {
+    const char* name;
+    const char* script;  // a tool of the test's own, or null for the stand-in with the knob below
+    const char* knob;
+    const char* reason;
+};
+
+void PrintTo(const UnexplainedFailureCase& failure, std::ostream* out)
+{
+    *out << failure.name;
+}
+
+class UnexplainedFailureTest : public BackupToolTest, public ::testing::WithParamInterface<UnexplainedFailureCase> {};
+
+TEST_P(UnexplainedFailureTest, IsShownWithAPlainReason)
+{
+    const UnexplainedFailureCase& failure = GetParam();
+    if (failure.script != nullptr) {
+        InstallScriptAsTool(failure.script);
+    } else {
+        InstallTool(supportDir_);
+        AddDevice("14.4", Knob(failure.knob, Number(50)));
+    }
+    ASSERT_TRUE(Start(backupRoot_));
+    ExpectOneCompletion(EventCallback::OPERATION_FAILED);
+    EXPECT_EQ(recorder_.Messages(), std::vector<std::string>{failure.reason});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, UnexplainedFailureTest,
+    ::testing::Values(
+        UnexplainedFailureCase{"ToolDiesMidway", nullptr, "DieAtPercent", "The backup tool stopped before the backup was finished."},
+        UnexplainedFailureCase{"ToolNeverConnects", "exit 3", nullptr, "The backup tool could not be started."}),
+    [](const ::testing::TestParamInfo<UnexplainedFailureCase>& param) { return std::string(param.param.name); });
+
+TEST_F(BackupToolTest, AnAbortedBackupIsNotExplainedAsAFailure)
+{
+    InstallTool(supportDir_);
+    AddDevice("14.4", Knob("StallAtPercent", Number(1)));
+    ASSERT_TRUE(Start(backupRoot_));
+    ASSERT_TRUE(recorder_.WaitForProgress());
+    backup_.AbortAMBackUpImmediately();
+    backup_.AbortAndWait();
+    EXPECT_EQ(recorder_.Completions(), kCancelledOnce);
+    EXPECT_TRUE(recorder_.Messages().empty());
+}
+
+// The tool names a device that goes away in the middle of its backup; no file of this machine
+// appears in what the user reads.
+TEST_F(BackupToolTest, ADeviceThatGoesAwayDuringTheBackupIsNamedInTheError)
+{
+    InstallTool(supportDir_);
+    // The tool pauses after each report, long enough for the device to be taken away meanwhile.
+    AddDevice("14.4", Knob("StepMillis", Number(300)));
+    const fs::path unplugged = temp_.Path() / "unplugged";
+    recorder_.AtFirstProgress([&] { fs::rename(supportDir_ / "Devices" / "device", unplugged); });
+    ASSERT_TRUE(Start(backupRoot_));
+    ExpectOneCompletion(EventCallback::OPERATION_FAILED);
+    EXPECT_EQ(recorder_.Messages(), std::vector<std::string>{"The device \"Test Device\" was disconnected during the backup."});
+    EXPECT_FALSE(fs::exists(backupRoot_ / kUdid));
 }
 
 TEST_F(BackupToolTest, ABinaryReplyEndsTheConversationAsItStands)
