@@ -13,15 +13,14 @@
 #include "ZOVed/ScanPage/CategoryTree.h"
 #include "ZOVed/ScanPage/RecoveryCopy.h"
 #include "ZOVed/ScanPage/ScanProgress.h"
+#include "tests/ZOVed/ScanPage/FileSizeLimit.h"
 
 #include <cerrno>
-#include <csignal>
 #include <iterator>
-
-#include <sys/resource.h>
 
 using namespace ZOVed;
 using Corvane::RI_Photo;
+using ScanPageTesting::FileSizeLimit;
 
 namespace {
 
@@ -36,32 +35,6 @@ QByteArray ReadFile(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// A limit on the size of the files this process writes stands in for a disk that fills: a write
-// gets part of its bytes through, and the next one is refused. The limit is no multiple of any
-// block size, as free space seldom is.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        // Past the limit the system also sends a signal that would end the process.
-        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limited{bytes, old_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldSignal_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*oldSignal_)(int) = SIG_DFL;
-};
 
 std::unique_ptr<RI_Photo> Record(const char* name, Corvane::RI_KIND kind, bool video, const QString& file,
                                  const QString& thumb)
