@@ -48,7 +48,7 @@ const std::u16string* CategoryPicture(const RI_Photo& record, int node)
 
 QString LocalPath(const std::u16string& path)
 {
-    return QString::fromStdU16String(path).replace(u'\\', u'/');
+    return QStringView(path).toString().replace(u'\\', u'/');
 }
 
 std::vector<ShownRecord> CategoryRecords(const ScanResults& results, int node)
@@ -70,15 +70,13 @@ std::vector<ShownRecord> CategoryRecords(const ScanResults& results, int node)
     return shown;
 }
 
-QString RecoverySource(const RI_Photo& record, int node)
+RecoveryItem RecoveryItemFor(const RI_Photo& record, int node)
 {
-    if (node == kNodeThumbnails) {
-        return LocalPath(IsCacheFrame(record) && !record.PathFile.empty() ? record.PathFile : record.ThumbPathFile);
-    }
-    if (node == kNodeAllPictures && !IsVideo(record) && record.PathFile.empty()) {
-        return LocalPath(record.ThumbPathFile);
-    }
-    return LocalPath(record.PathFile);
+    const bool ownFile = node == kNodeThumbnails ? IsCacheFrame(record) && !record.PathFile.empty()
+                                                 : node != kNodeAllPictures || IsVideo(record) || !record.PathFile.empty();
+    const std::u16string& source = ownFile ? record.PathFile : record.ThumbPathFile;
+    // A cache frame's own file is a thumbnail too: the small picture the device kept of it.
+    return {LocalPath(source), QStringView(record.DevFileName).toString(), !ownFile || IsCacheFrame(record)};
 }
 
 } // namespace ZOVed

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Corvane/Operation/Scan/Records/RI_Photo.h"
+#include "ZOVed/ScanPage/RecoveryCopy.h"
 
 namespace ZOVed {
 
@@ -18,6 +19,7 @@ struct ShownRecord {
 };
 
 // A record path as the system's file calls take it: the engine writes '/' but reads '\' too.
+// Its code units are taken as they are; no byte-order mark is read.
 QString LocalPath(const std::u16string& path);
 
 // The records of `results` that category `node` shows, in order: photo-class records that the
@@ -25,9 +27,10 @@ QString LocalPath(const std::u16string& path);
 // pictures.
 std::vector<ShownRecord> CategoryRecords(const ScanResults& results, int node);
 
-// The file "Recover" copies for a record selected in category `node`: for thumbnails the
-// cache bitmap or the library thumbnail, for "Photo & Video" a photo's own file (its thumbnail
-// when it has none), and otherwise the record's own file (a video's, not its picture).
-QString RecoverySource(const Corvane::RI_Photo& record, int node);
+// What "Recover" copies for a record selected in category `node`: for thumbnails the cache bitmap
+// or the library thumbnail, for "Photo & Video" a photo's own file (its thumbnail when it has
+// none), and otherwise the record's own file (a video's, not its picture). A library thumbnail
+// and a cache bitmap are marked as thumbnails.
+RecoveryItem RecoveryItemFor(const Corvane::RI_Photo& record, int node);
 
 } // namespace ZOVed

@@ -1,82 +1,87 @@
 #include "ZOVed/ScanPage/RecoveryCopy.h"
 
-#include "Corvane/Common/FileNames.h"
-
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+
+#include "Corvane/Common/FileNames.h"
+#include "ZOVed/ScanPage/CopyTargetFolder.h"
 
 namespace ZOVed {
 
 namespace {
 
 // Enough for any folder a person keeps; past it the item is reported as not copied.
-constexpr int kMostNumberedNames = 10000;
+constexpr unsigned kMostNumberedNames = 10000;
 // Lines of failures the closing message lists before it only counts the rest.
 constexpr int kMostListedFailures = 15;
+constexpr std::u16string_view kUnnamedItem = u"Recovered item";
+constexpr std::u16string_view kThumbnailMark = u" (thumbnail)";
 
-bool EntryExists(const QString& path)
+// The name as the message shows it; QString::fromStdU16String would read a byte-order mark.
+QString Shown(const std::u16string& name)
 {
-    const QFileInfo entry(path);
-    return entry.exists() || entry.isSymLink();  // a dangling link still takes the name
+    return QStringView(name).toString();
 }
 
-// Copies without ever replacing an entry; the name taken, or empty with `error` set.
-QString CopyUnderFreeName(const QString& source, const QDir& folder, const QString& fileName, QString& error)
+// The extension the picture's bytes call for, in the letter case of the name's own extension;
+// the name's own when the bytes are no picture Qt knows.
+std::u16string ContentExtension(const QString& file, const std::u16string& ownExtension)
 {
-    for (int n = 1; n <= kMostNumberedNames; ++n) {
-        const QString target = folder.filePath(NumberedFileName(fileName, n));
-        if (EntryExists(target)) {
-            continue;
-        }
-        QFile file(source);
-        // QFile::copy refuses an existing target, also one that appears while it copies.
-        if (file.copy(target)) {
-            return target;
-        }
-        if (!EntryExists(target)) {
-            error = file.errorString();
-            return QString();
+    QByteArray format = QImageReader::imageFormat(file);  // from the bytes, never from the name
+    if (format.isEmpty()) {
+        return ownExtension;
+    }
+    if (format == "jpeg") {
+        format = "jpg";
+    }
+    const QString own = Shown(ownExtension);
+    const QString extension = u'.' + QString::fromLatin1(format);
+    return (own == own.toUpper() ? extension.toUpper() : extension.toLower()).toStdU16String();
+}
+
+std::u16string ThumbnailFileName(const std::u16string& name, const QString& file)
+{
+    const Corvane::FileNameParts parts = Corvane::SplitExtension(name);
+    return Corvane::JoinFileName(parts.stem, kThumbnailMark, ContentExtension(file, parts.extension));
+}
+
+// Copies without ever replacing an entry; false with `reason` set when the copy failed.
+bool CopyUnderFreeName(const QString& source, const CopyTargetFolder& folder, const std::u16string& name,
+                       QString& reason)
+{
+    for (unsigned n = 1; n <= kMostNumberedNames; ++n) {
+        switch (folder.CopyIn(source, n == 1 ? name : Corvane::NumberedFileName(name, n), reason)) {
+        case NewFileCopy::Copied:
+            return true;
+        case NewFileCopy::Failed:
+            return false;
+        case NewFileCopy::NameTaken:
+            break;
         }
     }
-    error = QStringLiteral("no free name left");
-    return QString();
+    reason = QStringLiteral("no free name left");
+    return false;
 }
 
 } // namespace
 
-QString SafeFileName(const QString& deviceName)
-{
-    const QString name =
-        QString::fromStdU16String(Corvane::LastComponentWithSafeCharacters(deviceName.toStdU16String())).trimmed();
-    if (name.isEmpty() || name.count(u'.') == name.size()) {
-        return QStringLiteral("Recovered item");
-    }
-    return name;
-}
-
-QString NumberedFileName(const QString& fileName, int n)
-{
-    if (n <= 1) {
-        return fileName;
-    }
-    return QString::fromStdU16String(Corvane::NumberedFileName(fileName.toStdU16String(), static_cast<unsigned>(n)));
-}
-
 RecoveryOutcome RecoverInto(const QString& folder, const QList<RecoveryItem>& items)
 {
     RecoveryOutcome outcome;
-    const QDir target(folder);
+    const CopyTargetFolder target(folder);
     for (const RecoveryItem& item : items) {
         ++outcome.selected;
-        const QString name = SafeFileName(item.deviceName);
+        std::u16string name = Corvane::SafeFileName(item.deviceName.toStdU16String(), kUnnamedItem);
         if (item.source.isEmpty() || !QFileInfo(item.source).isFile()) {
-            outcome.failures << QStringLiteral("%1 (its file is missing)").arg(name);
+            outcome.failures << QStringLiteral("%1 (its file is missing)").arg(Shown(name));
             continue;
         }
-        QString error;
-        if (CopyUnderFreeName(item.source, target, name, error).isEmpty()) {
-            outcome.failures << QStringLiteral("%1 (%2)").arg(name, error);
+        if (item.thumbnail) {
+            name = ThumbnailFileName(name, item.source);
+        }
+        QString reason;
+        if (!CopyUnderFreeName(item.source, target, name, reason)) {
+            outcome.failures << QStringLiteral("%1 (%2)").arg(Shown(name), reason);
             continue;
         }
         ++outcome.copied;

@@ -1,9 +1,10 @@
 #pragma once
 // Copies the files behind the selected items into the folder the user chose. Nothing there is
 // ever replaced: a name already taken, by the user's own file or by an earlier item of the same
-// recovery, gets a numbered suffix ("IMG_0001 (2).JPG"). Names come from the device, so only
-// their last component is used, with the characters a file name cannot hold replaced: no name
-// can reach outside the chosen folder.
+// recovery, gets a numbered suffix ("IMG_0001 (2).JPG"). Names come from the device and are made
+// safe by the engine's file-name rule (Corvane/Common/FileNames.h), so every file lands directly
+// inside the chosen folder. A thumbnail is saved as one, under the item's name marked as such and
+// with the extension its bytes call for: "IMG_0003 (thumbnail).JPG".
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,21 +12,18 @@
 namespace ZOVed {
 
 struct RecoveryItem {
-    QString source;      // the local file to copy; empty when the record has none
-    QString deviceName;  // the name the device gave the item
+    QString source;  // the local file to copy; empty when the record has none
+    // The name the device gave the item, its code units exactly as the record holds them: a
+    // leading U+FFFE must reach the file-name rule as it is, not be read as a byte-order mark.
+    QString deviceName;
+    bool thumbnail = false;  // the source is a small picture of the item, not the item itself
 };
 
 struct RecoveryOutcome {
     int selected = 0;
     int copied = 0;
-    QStringList failures;  // one line per item not copied: its name and why
+    QStringList failures;  // one line per item not copied: its name and the system's reason
 };
-
-// The device's name made safe as one file name inside a folder.
-QString SafeFileName(const QString& deviceName);
-
-// The n-th name to try for `fileName` (n from 1): the name itself, then "base (n).ext".
-QString NumberedFileName(const QString& fileName, int n);
 
 RecoveryOutcome RecoverInto(const QString& folder, const QList<RecoveryItem>& items);
 

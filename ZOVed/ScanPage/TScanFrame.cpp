@@ -1,7 +1,6 @@
 #include "ZOVed/ScanPage/TScanFrame.h"
 
 #include <QDialog>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -24,6 +23,7 @@
 #include "ZOVed/ScanPage/CategoryNodes.h"
 #include "ZOVed/ScanPage/CategoryTree.h"
 #include "ZOVed/ScanPage/RecoveryCopy.h"
+#include "ZOVed/ScanPage/RecoveryFolderPicker.h"
 #include "ZOVed/ScanPage/ScanCallbacks.h"
 #include "ZOVed/ScanPage/ScanDialogs.h"
 #include "ZOVed/ScanPage/ScanProgress.h"
@@ -453,16 +453,13 @@ void TScanFrame::Button1Click()
         ShowPlainMessage(host_.window, QStringLiteral("None selected."));
         return;
     }
-    const QString folder = QFileDialog::getExistingDirectory(
-        nullptr, QStringLiteral("Please choose a folder to save your selected items."), QString(),
-        QFileDialog::ShowDirsOnly);
+    const QString folder = PickRecoveryFolder();
     if (folder.isEmpty()) {
         return;
     }
     QList<RecoveryItem> items;
     for (void* pointer : selected) {
-        const auto& record = *static_cast<const Corvane::RI_Photo*>(pointer);
-        items.append({RecoverySource(record, number), QString::fromStdU16String(record.DevFileName)});
+        items.append(RecoveryItemFor(*static_cast<const Corvane::RI_Photo*>(pointer), number));
     }
     ShowPlainMessage(host_.window, RecoveryMessage(RecoverInto(folder, items)));
 }

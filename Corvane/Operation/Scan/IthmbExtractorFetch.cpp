@@ -4,12 +4,12 @@
 
 #include <vector>
 
+#include "Corvane/Common/FileNames.h"
 #include "Corvane/Common/TextConvert.h"
 #include "Corvane/Common/TextHelpers.h"
 #include "Corvane/Common/WindowsFileObj.h"
 #include "Corvane/Device/Apple/AFCFileSystem.h"
 #include "Corvane/Device/Apple/MobileDevice.h"
-#include "Corvane/Operation/Scan/LocalCopyNames.h"
 
 namespace Corvane {
 

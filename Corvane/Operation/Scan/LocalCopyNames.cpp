@@ -7,15 +7,6 @@
 
 namespace Corvane {
 
-std::u16string SafeFileName(const std::u16string& name)
-{
-    std::u16string safe = LastComponentWithSafeCharacters(name);
-    while (!safe.empty() && (safe.back() == u'.' || safe.back() == u' ')) {
-        safe.pop_back();
-    }
-    return safe.empty() ? u"_" : safe;
-}
-
 LocalCopyNames::LocalCopyNames(std::u16string folder) : folder_(std::move(folder)) {}
 
 std::u16string LocalCopyNames::Claim(const std::string& deviceName)

@@ -1,19 +1,14 @@
 #pragma once
 // Names for local copies of device files. A name that comes from the device or a backup is
-// untrusted: only its last path component is used, with the characters that file names may not
-// hold replaced, so a copy always lands directly inside its work folder. Within one folder no
-// copy takes the name of another copy or of a file already there: a later file of the same name
-// gets a numbered name, "IMG_0001 (2).JPG".
+// untrusted: it is made safe by the shared file-name rule (Corvane/Common/FileNames.h), so a copy
+// always lands directly inside its work folder. Within one folder no copy takes the name of
+// another copy or of a file already there: a later file of the same name gets a numbered name,
+// "IMG_0001 (2).JPG".
 #include <set>
 #include <string>
 #include <unordered_map>
 
 namespace Corvane {
-
-// The last component of `name` ('/' and '\' both separate) with control characters and
-// < > : " | ? * replaced by '_' and trailing dots and blanks dropped; "_" when nothing is left
-// (so "." and ".." never come back).
-std::u16string SafeFileName(const std::u16string& name);
 
 class LocalCopyNames {
 public:

@@ -4,7 +4,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
+#include <QToolButton>
+
+#include <memory>
 
 namespace ScanPageTesting {
 
@@ -30,6 +34,37 @@ QTimer* StartPoll()
     return poll;
 }
 
+QString Words(const QWidget& dialog)
+{
+    QStringList words;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (!label->text().isEmpty()) {
+            words << label->text();
+        }
+    }
+    return words.join(u'\n');
+}
+
+QAbstractButton* FindButton(const QWidget& dialog, const QString& caption)
+{
+    for (QAbstractButton* candidate : dialog.findChildren<QAbstractButton*>()) {
+        if (Caption(*candidate) == caption) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+bool OffersNewFolder(const QFileDialog& picker)
+{
+    for (const QToolButton* button : picker.findChildren<QToolButton*>()) {
+        if (button->toolTip() == "Create New Folder" && button->isVisible() && button->isEnabled()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 QPointer<QTimer> AnswerNextDialog(const QString& button, SeenDialog* seen)
@@ -42,21 +77,15 @@ QPointer<QTimer> AnswerNextDialog(const QString& button, SeenDialog* seen)
         }
         if (seen != nullptr) {
             seen->shown = true;
-            QStringList words;
-            for (const QLabel* label : dialog->findChildren<QLabel*>()) {
-                if (!label->text().isEmpty()) {
-                    words << label->text();
-                }
-            }
-            seen->words = words.join(u'\n');
+            seen->words = Words(*dialog);
         }
-        for (QAbstractButton* candidate : dialog->findChildren<QAbstractButton*>()) {
-            if (Caption(*candidate) == button) {
-                poll->deleteLater();
-                poll->stop();
-                candidate->click();
-                return;
+        if (QAbstractButton* answer = FindButton(*dialog, button)) {
+            if (seen != nullptr) {
+                seen->picture = dialog->grab().toImage();
             }
+            poll->deleteLater();
+            poll->stop();
+            answer->click();
         }
     });
     return poll;
@@ -74,6 +103,56 @@ QPointer<QTimer> AnswerFolderPicker(const QString& folder)
         poll->stop();
         picker->setDirectory(folder);
         QMetaObject::invokeMethod(picker, "accept");
+    });
+    return poll;
+}
+
+QPointer<QTimer> TypeIntoFolderPicker(const QString& typed, SeenPicker* seen)
+{
+    QTimer* poll = StartPoll();
+    auto picker = std::make_shared<QPointer<QFileDialog>>();
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, typed, seen, picker] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!seen->shown) {
+            auto* opened = qobject_cast<QFileDialog*>(modal);
+            if (opened == nullptr || !opened->isVisible()) {
+                return;
+            }
+            *picker = opened;
+            seen->shown = true;
+            seen->openedIn = opened->directory().absolutePath();
+            seen->offersNewFolder = OffersNewFolder(*opened);
+            seen->picture = opened->grab().toImage();
+            opened->findChild<QLineEdit*>("fileNameEdit")->setText(typed);
+            // Chosen from a call of its own, so that this poll goes on answering the picker's
+            // questions while the choice waits for them.
+            QTimer::singleShot(0, opened, [opened, seen] {
+                QMetaObject::invokeMethod(opened, "accept");
+                if (opened->isVisible()) {
+                    seen->leftOpen = true;
+                    opened->reject();
+                }
+            });
+            return;
+        }
+        if (picker->isNull() || !(*picker)->isVisible()) {
+            poll->deleteLater();
+            poll->stop();
+            return;
+        }
+        if (modal == nullptr || modal == *picker || modal->parentWidget() != *picker || !modal->isVisible()) {
+            return;
+        }
+        if (seen->messages.isEmpty()) {
+            seen->questionPicture = modal->grab().toImage();
+        }
+        seen->messages << Words(*modal);
+        for (const char* caption : {"Yes", "OK"}) {
+            if (QAbstractButton* answer = FindButton(*modal, caption)) {
+                answer->click();
+                return;
+            }
+        }
     });
     return poll;
 }

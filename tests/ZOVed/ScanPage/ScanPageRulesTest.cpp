@@ -1,6 +1,8 @@
 // The scan page's rules that need no window: the bar's arithmetic, the tree's numbers, which
-// records each category shows and which file "Recover" copies, and the recovery copy itself.
+// records each category shows and which file "Recover" copies, and the recovery copy itself,
+// hostile names and a full disk included.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,9 +13,14 @@
 #include "ZOVed/ScanPage/CategoryTree.h"
 #include "ZOVed/ScanPage/RecoveryCopy.h"
 #include "ZOVed/ScanPage/ScanProgress.h"
+#include "tests/ZOVed/ScanPage/FileSizeLimit.h"
+
+#include <cerrno>
+#include <iterator>
 
 using namespace ZOVed;
 using Corvane::RI_Photo;
+using ScanPageTesting::FileSizeLimit;
 
 namespace {
 
@@ -142,44 +149,82 @@ private slots:
         const auto video = Record("v", Corvane::RI_KIND_SAVED_TYPE_3, true, "/m/v.mov", "/t/v.jpg");
         const auto frame = Record("f", Corvane::RI_KIND_ITHMB_FRAME, false, "/c/f.bmp", "");
         const auto thumbOnly = Record("o", Corvane::RI_KIND_SAVED_TYPE_2, false, "", "/t/o.jpg");
-        QCOMPARE(RecoverySource(*photo, kNodeAllPictures), QString("/m/p.jpg"));
-        QCOMPARE(RecoverySource(*video, kNodeAllPictures), QString("/m/v.mov"));
-        QCOMPARE(RecoverySource(*thumbOnly, kNodeAllPictures), QString("/t/o.jpg"));
-        QCOMPARE(RecoverySource(*video, kNodeVideos), QString("/m/v.mov"));
-        QCOMPARE(RecoverySource(*photo, kNodeThumbnails), QString("/t/p.jpg"));
-        QCOMPARE(RecoverySource(*frame, kNodeThumbnails), QString("/c/f.bmp"));
-        QCOMPARE(RecoverySource(*photo, kNodePhotos), QString("/m/p.jpg"));
         const auto backslashed = Record("b", Corvane::RI_KIND_OTHER, false, "C:\\Temp\\b.jpg", "");
-        QCOMPARE(RecoverySource(*backslashed, kNodeOtherPictures), QString("C:/Temp/b.jpg"));
+        const struct {
+            const RI_Photo& record;
+            int node;
+            QString source;
+            bool thumbnail;
+        } cases[] = {
+            {*photo, kNodeAllPictures, "/m/p.jpg", false},
+            {*video, kNodeAllPictures, "/m/v.mov", false},
+            {*thumbOnly, kNodeAllPictures, "/t/o.jpg", true},
+            {*frame, kNodeAllPictures, "/c/f.bmp", true},
+            {*video, kNodeVideos, "/m/v.mov", false},
+            {*photo, kNodeThumbnails, "/t/p.jpg", true},
+            {*frame, kNodeThumbnails, "/c/f.bmp", true},
+            {*photo, kNodePhotos, "/m/p.jpg", false},
+            {*backslashed, kNodeOtherPictures, "C:/Temp/b.jpg", false},
+        };
+        for (const auto& c : cases) {
+            const RecoveryItem item = RecoveryItemFor(c.record, c.node);
+            const QString row = QString::fromStdU16String(c.record.DevFileName) + " in " + QString::number(c.node);
+            QVERIFY2(item.source == c.source, qPrintable(row));
+            QVERIFY2(item.thumbnail == c.thumbnail, qPrintable(row));
+            QVERIFY2(item.deviceName.toStdU16String() == c.record.DevFileName, qPrintable(row));
+        }
     }
 
-    void DeviceNamesBecomeOneSafeFileName_data()
+    void HostileDeviceNamesLandAsOneFileInsideTheFolder_data()
     {
         QTest::addColumn<QString>("deviceName");
         QTest::addColumn<QString>("fileName");
+        // "x\", then U+FFFE, then "../../x" with the bytes of each unit swapped: read as a
+        // byte-order mark, U+FFFE turns the rest back into the upward path.
+        const char16_t swapped[] = {u'x', u'\\', 0xFFFE, 0x2E00, 0x2E00, 0x2F00, 0x2E00, 0x2E00, 0x2F00, 0x7800};
+        QTest::addRow("byte-order mark") << QStringView(swapped, std::size(swapped)).toString()
+                                         << u'_' + QStringView(swapped + 3, 7).toString();
         QTest::addRow("plain") << "IMG_0001.JPG" << "IMG_0001.JPG";
         QTest::addRow("upward path") << "../../etc/passwd" << "passwd";
         QTest::addRow("backslashes") << "..\\..\\Windows\\win.ini" << "win.ini";
         QTest::addRow("absolute") << "/DCIM/100APPLE/IMG_0002.JPG" << "IMG_0002.JPG";
         QTest::addRow("forbidden characters") << "a:b*c?\"d<e>f|g\x01.jpg" << "a_b_c__d_e_f_g_.jpg";
+        QTest::addRow("control characters") << QString("line\nfeed") + QChar(0) + QChar(0x7F) + QChar(0x85) + ".jpg"
+                                            << "line_feed___.jpg";
+        QTest::addRow("dot") << "." << "Recovered item";
         QTest::addRow("dots only") << ".." << "Recovered item";
         QTest::addRow("empty") << "" << "Recovered item";
         QTest::addRow("trailing separator") << "DCIM/" << "Recovered item";
+        QTest::addRow("blanks and dots") << "  note. . " << "note";
+        QTest::addRow("reserved name") << "CON.jpg" << "_CON.jpg";
+        QTest::addRow("reserved name, small letters") << "lpt1" << "_lpt1";
+        QTest::addRow("reserved name, blank") << "Nul .png" << "_Nul .png";
+        // 120 characters of three bytes each take 360 bytes; 83 of them and ".jpg" fit in 255.
+        QTest::addRow("overlong CJK") << QString(120, QChar(0x5199)) + ".jpg" << QString(83, QChar(0x5199)) + ".jpg";
+        QTest::addRow("overlong") << QString(300, u'a') + ".jpeg" << QString(250, u'a') + ".jpeg";
     }
-    void DeviceNamesBecomeOneSafeFileName()
+    void HostileDeviceNamesLandAsOneFileInsideTheFolder()
     {
         QFETCH(QString, deviceName);
         QFETCH(QString, fileName);
-        QCOMPARE(SafeFileName(deviceName), fileName);
-    }
+        QTemporaryDir sources;
+        QTemporaryDir base;
+        QVERIFY(WriteFile(sources.filePath("item.jpg"), "bytes"));
+        const QString folder = base.filePath("a/b");
+        QVERIFY(QDir().mkpath(folder));
 
-    void TakenNamesGetANumberBeforeTheExtension()
-    {
-        QCOMPARE(NumberedFileName("IMG_0001.JPG", 1), QString("IMG_0001.JPG"));
-        QCOMPARE(NumberedFileName("IMG_0001.JPG", 2), QString("IMG_0001 (2).JPG"));
-        QCOMPARE(NumberedFileName("archive.tar.gz", 3), QString("archive.tar (3).gz"));
-        QCOMPARE(NumberedFileName("README", 2), QString("README (2)"));
-        QCOMPARE(NumberedFileName(".hidden", 2), QString(".hidden (2)"));
+        const RecoveryOutcome outcome = RecoverInto(folder, {{sources.filePath("item.jpg"), deviceName}});
+        QCOMPARE(outcome.failures, QStringList());
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), QStringList{fileName});
+        QCOMPARE(ReadFile(QDir(folder).filePath(fileName)), QByteArray("bytes"));
+        QStringList everything;
+        for (QDirIterator it(base.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden,
+                             QDirIterator::Subdirectories);
+             it.hasNext();) {
+            everything << QDir(base.path()).relativeFilePath(it.next());
+        }
+        everything.sort();
+        QCOMPARE(everything, (QStringList{"a", "a/b", "a/b/" + fileName}));
     }
 
     void RecoveryNeverReplacesAndSaysWhatFailed()
@@ -218,6 +263,60 @@ private slots:
         QCOMPARE(outcome.copied, 0);
         QCOMPARE(outcome.failures.size(), 1);
         QVERIFY(RecoveryMessage(outcome).startsWith("0 of 1 selected items"));
+    }
+
+    void ThumbnailsAreNamedAsThumbnailsOfWhatTheyHold()
+    {
+        QTemporaryDir sources;
+        QTemporaryDir target;
+        const auto picture = [&](const char* name, const char* format) {
+            QImage image(8, 8, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            const QString path = sources.filePath(name);
+            image.save(path, format);
+            return path;
+        };
+        const QString jpeg = picture("thumb.png", "JPG");  // the name of a file says nothing of it
+        const QString bitmap = picture("frame.jpg", "BMP");
+        const QString png = picture("small.dat", "PNG");
+        QVERIFY(WriteFile(sources.filePath("unknown.jpg"), "no picture"));
+        const QList<RecoveryItem> items{
+            {jpeg, "IMG_0003.PNG", true},
+            {jpeg, "IMG_0003.PNG", true},
+            {bitmap, "Frame.JPG", true},
+            {png, "photo.heic", true},
+            {jpeg, "README", true},
+            {sources.filePath("unknown.jpg"), "clip.MOV", true},
+            {jpeg, "IMG_0003.PNG", false},
+        };
+        QCOMPARE(RecoverInto(target.path(), items).failures, QStringList());
+        QStringList names = QDir(target.path()).entryList(QDir::Files);
+        names.sort();
+        QCOMPARE(names, (QStringList{"Frame (thumbnail).BMP", "IMG_0003 (thumbnail) (2).JPG", "IMG_0003 (thumbnail).JPG",
+                                     "IMG_0003.PNG", "README (thumbnail).JPG", "clip (thumbnail).MOV",
+                                     "photo (thumbnail).png"}));
+    }
+
+    void EveryFailureSaysWhyTheSystemRefusedIt()
+    {
+        QTemporaryDir sources;
+        QTemporaryDir target;
+        QVERIFY(WriteFile(sources.filePath("big.jpg"), QByteArray(200000, 'b')));
+        QVERIFY(WriteFile(sources.filePath("small.jpg"), "small"));
+        const QList<RecoveryItem> items{
+            {sources.filePath("big.jpg"), "A.JPG"},
+            {sources.filePath("small.jpg"), "B.JPG"},
+            {sources.filePath("big.jpg"), "C.JPG"},
+        };
+        RecoveryOutcome outcome;
+        {
+            const FileSizeLimit fillsAt(70001);
+            outcome = RecoverInto(target.path(), items);
+        }
+        const QString reason = qt_error_string(EFBIG);
+        QCOMPARE(outcome.failures, (QStringList{"A.JPG (" + reason + ")", "C.JPG (" + reason + ")"}));
+        // No part of a failed copy stays behind.
+        QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList{"B.JPG"});
     }
 
     void EveryItemCopiedIsASuccessfulRecovery()

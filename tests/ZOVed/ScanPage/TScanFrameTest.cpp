@@ -23,6 +23,7 @@
 #include "ZOVed/Thumbs/TThmbViewForm.h"
 #include "tests/ZOVed/ScanPage/FakeEngine.h"
 #include "tests/ZOVed/ScanPage/ModalAnswer.h"
+#include "tests/Support/ScopedEnv.h"
 #include "tests/ZOVed/ScanPage/TestHostWindow.h"
 
 using namespace ZOVed;
@@ -52,13 +53,19 @@ void* RecordsBuffer(const std::vector<const RI_Photo*>& records)
     return Corvane::WriteVozeradoInfosBuffer(bases);
 }
 
-QString SavePicture(const QTemporaryDir& folder, const QString& name, Qt::GlobalColor colour)
+QString SavePicture(const QTemporaryDir& folder, const QString& name, Qt::GlobalColor colour, const char* format = "PNG")
 {
     QImage picture(48, 32, QImage::Format_RGB32);
     picture.fill(colour);
     const QString path = folder.filePath(name);
-    picture.save(path, "PNG");
+    picture.save(path, format);
     return path;
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -493,6 +500,76 @@ private slots:
         QFile source(QString::fromStdU16String(photo.PathFile));
         QVERIFY(source.open(QIODevice::ReadOnly));
         QCOMPARE(copy.readAll(), source.readAll());
+    }
+
+    void ThumbnailsAreRecoveredAsThumbnailsOfWhatTheyHold()
+    {
+        QTemporaryDir folder;
+        QTemporaryDir target;
+        RI_Photo photo;
+        photo.DevFileName = u"IMG_0003.PNG";
+        photo.PathFile = SavePicture(folder, "photo.png", Qt::green).toStdU16String();
+        photo.ThumbPathFile = SavePicture(folder, "thumb.jpg", Qt::green, "JPG").toStdU16String();
+        RI_Photo frame;
+        frame.Kind = Corvane::RI_KIND_ITHMB_FRAME;
+        frame.DevFileName = u"Frame.JPG";
+        frame.PathFile = SavePicture(folder, "ithmb_1.bmp", Qt::blue, "BMP").toStdU16String();
+        BackUpDeviceA();
+        FinishScan(RecordsBuffer({&photo, &frame}));
+        QTRY_COMPARE(page_->State(), SPS_RESULTS);
+
+        SelectNode(kNodeThumbnails);
+        QCOMPARE(ThmbViewForm->ItemCount(), 2);
+        ThmbViewForm->CheckBox1->setChecked(true);
+        AnswerFolderPicker(target.path());
+        SeenDialog done;
+        AnswerNextDialog("OK", &done);
+        ThmbViewForm->Button1->click();
+        QVERIFY2(done.words.contains("Successful recovery."), qPrintable(done.words));
+        QStringList copies = QDir(target.path()).entryList(QDir::Files);
+        copies.sort();
+        QCOMPARE(copies, (QStringList{"Frame (thumbnail).BMP", "IMG_0003 (thumbnail).JPG"}));
+        QCOMPARE(FileBytes(target.filePath("IMG_0003 (thumbnail).JPG")), FileBytes(QString::fromStdU16String(photo.ThumbPathFile)));
+        QCOMPARE(FileBytes(target.filePath("Frame (thumbnail).BMP")), FileBytes(QString::fromStdU16String(frame.PathFile)));
+    }
+
+    void ThePickerOpensInPicturesAndMakesATypedFolder_data()
+    {
+        QTest::addColumn<bool>("hasPictures");
+        QTest::addRow("Pictures folder") << true;
+        QTest::addRow("home folder only") << false;
+    }
+    void ThePickerOpensInPicturesAndMakesATypedFolder()
+    {
+        QFETCH(bool, hasPictures);
+        QTemporaryDir home;
+        const ScopedEnv homeFolder("HOME", home.path().toStdString());
+        const ScopedEnv userFolders("XDG_CONFIG_HOME", std::nullopt);
+        QVERIFY(!hasPictures || QDir(home.path()).mkdir("Pictures"));
+        const QString start = hasPictures ? home.filePath("Pictures") : home.path();
+        QTemporaryDir folder;
+        RI_Photo photo;
+        photo.DevFileName = u"IMG_0001.PNG";
+        photo.PathFile = SavePicture(folder, "photo.png", Qt::green).toStdU16String();
+        BackUpDeviceA();
+        FinishScan(RecordsBuffer({&photo}));
+        QTRY_COMPARE(page_->State(), SPS_RESULTS);
+
+        ThmbViewForm->CheckBox1->setChecked(true);
+        const QString typed = start + "/From the phone/Holidays";
+        SeenPicker picker;
+        TypeIntoFolderPicker(typed, &picker);
+        SeenDialog done;
+        AnswerNextDialog("OK", &done);
+        ThmbViewForm->Button1->click();
+        QVERIFY(picker.shown);
+        QCOMPARE(picker.openedIn, start);
+        QVERIFY(picker.offersNewFolder);
+        QVERIFY2(!picker.leftOpen, qPrintable(picker.messages.join("\n")));
+        QCOMPARE(picker.messages.size(), 1);
+        QVERIFY2(picker.messages.first().contains("does not exist"), qPrintable(picker.messages.first()));
+        QVERIFY2(done.words.contains("Successful recovery."), qPrintable(done.words));
+        QCOMPARE(FileBytes(QDir(typed).filePath("IMG_0001.PNG")), FileBytes(QString::fromStdU16String(photo.PathFile)));
     }
 };
 

@@ -1,11 +1,15 @@
 // Pictures of the scan page for a person to look at: the program on a real X display (Xvfb), the
 // sample device backed up slowly enough to be caught half-way, then the results, the device's
-// information and a category still to come; a backup whose tool stops half-way, and the results
-// of a scan whose device was unplugged. The PNG files go into the build folder.
+// information and a category still to come; then "Recover": its folder picker, the question
+// about a typed folder that does not exist yet, the closing message, and the one of a disk that
+// fills part way; a backup whose tool stops half-way, and the results of a scan whose device was
+// unplugged. The PNG files go into the build folder.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -15,6 +19,9 @@
 #include "ZOVed/ScanPage/CategoryTree.h"
 #include "ZOVed/ScanPage/TScanFrame.h"
 #include "ZOVed/Thumbs/TThmbViewForm.h"
+#include "tests/Support/ScopedEnv.h"
+#include "tests/ZOVed/ScanPage/FileSizeLimit.h"
+#include "tests/ZOVed/ScanPage/ModalAnswer.h"
 #include "tests/ZOVed/ScanPageProgram/ProgramOnSimInstall.h"
 #include "tests/ZOVed/Thumbs/AllThumbnailsMade.h"
 
@@ -30,12 +37,14 @@ constexpr int kPatienceMillis = 60000;
 class ScanPageScreenshotTest : public QObject {
     Q_OBJECT
 
-    void Save(QWidget& window, const char* name)
+    void Save(const QImage& picture, const char* name)
     {
         QVERIFY(QDir().mkpath(SCREENSHOT_DIR));
         const QString path = QDir(SCREENSHOT_DIR).filePath(QString::fromUtf8(name));
-        QVERIFY2(window.grab().save(path, "PNG"), qPrintable(path));
+        QVERIFY2(picture.save(path, "PNG"), qPrintable(path));
     }
+
+    void Save(QWidget& window, const char* name) { Save(window.grab().toImage(), name); }
 
     // Saves the next dialog once it is up, then closes it; `saved` turns true then.
     void SaveNextDialog(QTimer& poll, const char* name, bool& saved)
@@ -82,6 +91,37 @@ private slots:
         Save(window, "scan-page-device.png");
         Select(201);  // "Message": still to come
         Save(window, "scan-page-coming-soon.png");
+
+        // "Recover" from "Thumbnail" into a folder typed in: the picker opens in the Pictures
+        // folder of a home of the test's own.
+        QTemporaryDir home;
+        const ScopedEnv homeFolder("HOME", home.path().toStdString());
+        const ScopedEnv userFolders("XDG_CONFIG_HOME", std::nullopt);
+        QVERIFY(QDir(home.path()).mkpath("Pictures/Holidays"));
+        Select(kNodeThumbnails);
+        ThmbViewForm->CheckBox1->setChecked(true);
+        SeenPicker picker;
+        TypeIntoFolderPicker(home.filePath("Pictures/From the phone"), &picker);
+        SeenDialog done;
+        AnswerNextDialog("OK", &done);
+        ThmbViewForm->Button1->click();
+        QVERIFY(picker.shown && done.shown);
+        Save(picker.picture, "recover-picker.png");
+        Save(picker.questionPicture, "recover-new-folder.png");
+        Save(done.picture, "recover-done.png");
+
+        // The same from "Photo & Video" onto a disk that fills: each line says why.
+        Select(kNodeAllPictures);
+        ThmbViewForm->CheckBox1->setChecked(true);
+        AnswerFolderPicker(home.filePath("Pictures/Holidays"));
+        SeenDialog full;
+        AnswerNextDialog("OK", &full);
+        {
+            const FileSizeLimit fillsAt(20001);
+            ThmbViewForm->Button1->click();
+        }
+        QVERIFY2(full.words.contains("File too large"), qPrintable(full.words));
+        Save(full.picture, "recover-disk-full.png");
     }
 
     void PicturesOfAFailedBackupAndOfIncompleteResults()

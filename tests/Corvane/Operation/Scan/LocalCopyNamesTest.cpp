@@ -10,31 +10,6 @@
 
 using namespace Corvane;
 
-TEST(SafeFileName, KeepsOnlyALastComponentThatNamesAFile)
-{
-    const struct {
-        std::u16string name;
-        std::u16string safe;
-    } cases[] = {
-        {u"IMG_0001.JPG", u"IMG_0001.JPG"},
-        {u"../../etc/passwd", u"passwd"},
-        {u"..\\..\\Windows\\evil.jpg", u"evil.jpg"},
-        {u"/DCIM/100APPLE/IMG_0002.JPG", u"IMG_0002.JPG"},
-        {u"..", u"_"},
-        {u".", u"_"},
-        {u"", u"_"},
-        {u"DCIM/", u"_"},
-        {u"C:photo.jpg", u"C_photo.jpg"},
-        {u"a<b>c\"d|e?f*g.jpg", u"a_b_c_d_e_f_g.jpg"},
-        {u"tab\there\x01.jpg", u"tab_here_.jpg"},
-        {u"trailing. . ", u"trailing"},
-        {u"Fotograf\u00EDa 1.jpg", u"Fotograf\u00EDa 1.jpg"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(SafeFileName(c.name), c.safe) << WideToUtf8(c.name);
-    }
-}
-
 TEST(LocalCopyNames, SameNameTwiceGetsANumberedSecondCopy)
 {
     TempFolder dir;
