@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QStackedLayout>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -90,7 +91,7 @@ QLabel* MakePicture(const QString& picture, QSize size)
 
 TMainForm::TMainForm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), clientArea_(new QWidget(this)),
-      clientLayout_(new QVBoxLayout(clientArea_))
+      clientLayout_(new QStackedLayout(clientArea_))
 {
     setObjectName("MainForm");
     setWindowTitle("Sorbel zUdodu Vozerado");
@@ -100,8 +101,11 @@ TMainForm::TMainForm(QWidget* parent)
 
     Timer1 = new QTimer(this);
     MakeITunesWarning();
-    clientLayout_->setContentsMargins(0, 0, 0, 0);
-    clientLayout_->setSpacing(0);
+    // The pages take turns in the client area, and the one going away may still be visible for a
+    // moment while the next one is shown. In a column the two would then need their heights
+    // added up, and the window would grow to hold both for good; stacked, every page gets the
+    // whole area and shows or hides itself.
+    clientLayout_->setStackingMode(QStackedLayout::StackAll);
     clientLayout_->addWidget(MakeHomeTabs());
 
     auto* layout = new QVBoxLayout(this);
