@@ -97,8 +97,8 @@ private:
     void MakeITunesWarning();
     void FormResize();
     void UpdateMaximizeGlyph();
-    // Makes the item the last clicked one and, when it stands for a listed device, that device
-    // current, refreshing the status bar.
+    // Makes the item the last clicked one, gives it the check mark and, when it stands for a
+    // listed device, makes that device current, refreshing the status bar.
     void MakeItemCurrent(QListWidgetItem* item);
 
     QWidget* clientArea_;
