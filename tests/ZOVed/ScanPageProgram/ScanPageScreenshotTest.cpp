@@ -1,10 +1,12 @@
 // Pictures of the scan page for a person to look at: the program on a real X display (Xvfb), the
 // sample device backed up slowly enough to be caught half-way, then the results, the device's
-// information and a category still to come. The PNG files go into the build folder.
+// information, a category still to come, and the main window back home. The PNG files go into
+// the build folder.
 #include <QDir>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "ZOVed/App/TMainForm.h"
@@ -64,6 +66,11 @@ private slots:
         Save(window, "scan-page-device.png");
         Select(201);  // "Message": still to come
         Save(window, "scan-page-coming-soon.png");
+
+        // Back home, in the window's own size.
+        window.SpeedButton5->click();
+        QCOMPARE(window.size(), QSize(1095, 732));
+        Save(window, "main-window-back-home.png");
     }
 };
 
