@@ -9,7 +9,12 @@
 #include <poll.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace ZOVed {
 
@@ -18,6 +23,16 @@ namespace {
 // How long a program asked to close may take before it is ended by force.
 constexpr int kGraceMillis = 5000;
 
+// A process asked to close that may not have ended yet.
+struct ClosingProcess {
+    Corvane::UniqueFd descriptor;
+    pid_t pid = 0;
+};
+
+// The processes asked to close, kept until they have ended. Used on the interface thread only,
+// where the search runs and the timers that end them by force fire.
+std::vector<std::shared_ptr<ClosingProcess>> s_closingProcesses;
+
 // A process descriptor becomes readable when its process has ended.
 bool HasEnded(const Corvane::UniqueFd& process)
 {
@@ -25,13 +40,35 @@ bool HasEnded(const Corvane::UniqueFd& process)
     return ::poll(&ready, 1, 0) != 0;
 }
 
-void AskToCloseThenEnd(Corvane::UniqueFd process)
+// The id of the process behind a descriptor, as the system tells it; 0 when it cannot tell.
+pid_t ProcessIdOf(const Corvane::UniqueFd& process)
+{
+    std::ifstream info("/proc/self/fdinfo/" + std::to_string(process.Get()));
+    for (std::string line; std::getline(info, line);) {
+        if (line.starts_with("Pid:")) {
+            return static_cast<pid_t>(std::strtol(line.c_str() + 4, nullptr, 10));
+        }
+    }
+    return 0;
+}
+
+// True when the process of this id was asked to close already. An id cannot name another
+// process while the one asked has not ended, and ended ones are forgotten first.
+bool IsClosing(pid_t pid)
+{
+    std::erase_if(s_closingProcesses, [](const auto& closing) { return HasEnded(closing->descriptor); });
+    return pid != 0 && std::any_of(s_closingProcesses.begin(), s_closingProcesses.end(),
+                                   [pid](const auto& closing) { return closing->pid == pid; });
+}
+
+void AskToCloseThenEnd(Corvane::UniqueFd process, pid_t pid)
 {
     Corvane::SignalProcessDescriptor(process.Get(), SIGTERM);
-    auto held = std::make_shared<Corvane::UniqueFd>(std::move(process));
-    QTimer::singleShot(kGraceMillis, QCoreApplication::instance(), [held] {
-        if (!HasEnded(*held)) {
-            Corvane::SignalProcessDescriptor(held->Get(), SIGKILL);
+    auto closing = std::make_shared<ClosingProcess>(ClosingProcess{std::move(process), pid});
+    s_closingProcesses.push_back(closing);
+    QTimer::singleShot(kGraceMillis, QCoreApplication::instance(), [closing] {
+        if (!HasEnded(closing->descriptor)) {
+            Corvane::SignalProcessDescriptor(closing->descriptor.Get(), SIGKILL);
         }
     });
 }
@@ -42,9 +79,13 @@ bool util_FindProcessByName(const QString& name, bool kill)
 {
     bool found = false;
     Corvane::ForEachUserProcessNamed(name.toStdU16String(), [&found, kill](Corvane::UniqueFd& process) {
+        const pid_t pid = ProcessIdOf(process);
+        if (IsClosing(pid)) {
+            return true;
+        }
         found = true;
         if (kill) {
-            AskToCloseThenEnd(std::move(process));
+            AskToCloseThenEnd(std::move(process), pid);
         }
         return false;
     });

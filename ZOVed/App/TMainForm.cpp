@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QStackedLayout>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -90,7 +91,7 @@ QLabel* MakePicture(const QString& picture, QSize size)
 
 TMainForm::TMainForm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), clientArea_(new QWidget(this)),
-      clientLayout_(new QVBoxLayout(clientArea_))
+      clientLayout_(new QStackedLayout(clientArea_))
 {
     setObjectName("MainForm");
     setWindowTitle("Sorbel zUdodu Vozerado");
@@ -100,8 +101,11 @@ TMainForm::TMainForm(QWidget* parent)
 
     Timer1 = new QTimer(this);
     MakeITunesWarning();
-    clientLayout_->setContentsMargins(0, 0, 0, 0);
-    clientLayout_->setSpacing(0);
+    // The pages take turns in the client area, and the one going away may still be visible for a
+    // moment while the next one is shown. In a column the two would then need their heights
+    // added up, and the window would grow to hold both for good; stacked, every page gets the
+    // whole area and shows or hides itself.
+    clientLayout_->setStackingMode(QStackedLayout::StackAll);
     clientLayout_->addWidget(MakeHomeTabs());
 
     auto* layout = new QVBoxLayout(this);
@@ -412,13 +416,9 @@ void TMainForm::AddDeviceGalleryButton(void* device)
     item->setData(Qt::CheckStateRole, Qt::Unchecked);
     item->setFlags(Qt::ItemIsEnabled);
     dxGalleryControl1->addItem(item);
-    if (dxGalleryControl1->count() != 1) {
-        return;
-    }
-    if (item != s_pLastClickedGalleryItem) {
+    if (dxGalleryControl1->count() == 1 && item != s_pLastClickedGalleryItem) {
         MakeItemCurrent(item);
     }
-    item->setData(Qt::CheckStateRole, Qt::Checked);
 }
 
 void TMainForm::DelDeviceGalleryButton(void* device)
@@ -432,8 +432,7 @@ void TMainForm::DelDeviceGalleryButton(void* device)
             s_pLastClickedGalleryItem = nullptr;
         }
         delete dxGalleryControl1->takeItem(row);
-        // Only the loss of the current device's item moves the current device, to the first
-        // item; its check mark is left to the next click.
+        // Only the loss of the current device's item moves the current device, to the first item.
         if (s_pLastClickedGalleryItem == nullptr && dxGalleryControl1->count() > 0) {
             MakeItemCurrent(dxGalleryControl1->item(0));
         }
@@ -443,11 +442,6 @@ void TMainForm::DelDeviceGalleryButton(void* device)
 
 void TMainForm::dxGalleryControl1ItemClick(QListWidgetItem* item)
 {
-    // The gallery's single-radio check mark follows every click.
-    for (int row = 0; row < dxGalleryControl1->count(); ++row) {
-        QListWidgetItem* other = dxGalleryControl1->item(row);
-        other->setData(Qt::CheckStateRole, other == item ? Qt::Checked : Qt::Unchecked);
-    }
     if (item != s_pLastClickedGalleryItem) {
         MakeItemCurrent(item);
     }
@@ -456,6 +450,13 @@ void TMainForm::dxGalleryControl1ItemClick(QListWidgetItem* item)
 void TMainForm::MakeItemCurrent(QListWidgetItem* item)
 {
     s_pLastClickedGalleryItem = item;
+    // The gallery's single-radio check mark stays on the current device's item, however that
+    // item became current (the first arrival, a click, or the current device's unplugging), so
+    // that it names the device the status bar names.
+    for (int row = 0; row < dxGalleryControl1->count(); ++row) {
+        QListWidgetItem* other = dxGalleryControl1->item(row);
+        other->setData(Qt::CheckStateRole, other == item ? Qt::Checked : Qt::Unchecked);
+    }
     void* const device = ItemDevice(item);
     SHOW_DEVICE_INFO copy;
     if (device != nullptr && g_SetCurrentDevice(device, &copy)) {

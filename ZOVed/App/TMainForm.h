@@ -12,10 +12,10 @@ class QListWidget;
 class QListWidgetItem;
 class QMenu;
 class QPushButton;
+class QStackedLayout;
 class QTabWidget;
 class QTimer;
 class QToolButton;
-class QVBoxLayout;
 
 namespace ZOVed {
 
@@ -39,7 +39,8 @@ public:
     void Dispatch(ProgramEvent& message);
 
     // The area between the title bar and the status bar: the page control lives in its layout,
-    // and a page shown in its place goes into the same layout.
+    // and a page shown in its place goes into the same layout. Each page there is given the whole
+    // area, so the area asks for the room of its largest page, never for the sum of those shown.
     QWidget* ClientArea() const { return clientArea_; }
 
     // Consulted by closeEvent when set: the handler may refuse the close by clearing canClose.
@@ -96,12 +97,12 @@ private:
     void MakeITunesWarning();
     void FormResize();
     void UpdateMaximizeGlyph();
-    // Makes the item the last clicked one and, when it stands for a listed device, that device
-    // current, refreshing the status bar.
+    // Makes the item the last clicked one, gives it the check mark and, when it stands for a
+    // listed device, makes that device current, refreshing the status bar.
     void MakeItemCurrent(QListWidgetItem* item);
 
     QWidget* clientArea_;
-    QVBoxLayout* clientLayout_;
+    QStackedLayout* clientLayout_;
     // The gallery item of the current device, or null.
     QListWidgetItem* s_pLastClickedGalleryItem = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "ZOVed/Engine/DeviceRegistry.h"
 
+#include "Corvane/Operation/Scan/Records/DeviceInfoMapReader.h"
 #include "ZOVed/Common/ProgramEvent.h"
 #include "ZOVed/Engine/EngineApi.h"
 #include "ZOVed/Engine/EngineBuffer.h"
@@ -46,15 +47,17 @@ void PostDeviceMessage(ProgramMessage message, void* device)
                      std::make_unique<ProgramEvent>(message, reinterpret_cast<std::uintptr_t>(device)));
 }
 
+// The device's information, read with the engine's own strict reader: a buffer that is cut off,
+// names a key twice or holds anything behind its last entry gives none at all, rather than the
+// part of it that happened to read.
 DeviceInfoMap FetchDeviceInfo(void* device)
 {
-    DeviceInfoMap infos;
-    if (Lib_GetDeviceInfoMap != nullptr) {
-        const EngineBuffer buffer(Lib_GetDeviceInfoMap(device));
-        auto cursor = buffer.Content();
-        LoadStrMapFromBuf(infos, cursor);
+    if (Lib_GetDeviceInfoMap == nullptr) {
+        return {};
     }
-    return infos;
+    const EngineBuffer buffer(Lib_GetDeviceInfoMap(device));
+    const auto entries = Corvane::ReadDeviceInfoMap(buffer.Content());
+    return entries ? DeviceInfoMap(entries->begin(), entries->end()) : DeviceInfoMap();
 }
 
 } // namespace

@@ -4,16 +4,20 @@
 // its notification thread; the interface thread reads it only through the copying accessors.
 // Lock order: s_mutDevicesLock first, then the engine's device-list lock (the arrival callback
 // asks the engine for the device's information while it holds the registry).
-#include "ZOVed/Engine/DeviceInfoMap.h"
-
 #include <QObject>
 #include <QString>
 
 #include <atomic>
 #include <mutex>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ZOVed {
+
+// A device's information as the engine hands it over: 8-bit keys ("DeviceName", "SerialNumber",
+// ...) to UTF-16 values.
+using DeviceInfoMap = std::unordered_map<std::string, std::u16string>;
 
 struct SHOW_DEVICE_INFO {
     void* device = nullptr;  // the engine's device handle: compared, stored, passed back, never read

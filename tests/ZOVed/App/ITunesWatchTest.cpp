@@ -1,6 +1,6 @@
 // The iTunes watch: a running "iTunes.exe" of the user's is found whatever its letter case; the
-// main window warns once, keeps watching, and the program is asked to close, and is ended by
-// force only when it ignores that. The running iTunes is a copy of a system tool named so.
+// main window warns once per process, keeps watching, and the program is asked to close, and is
+// ended by force only when it ignores that. The running iTunes is a copy of a system tool named so.
 #include "ZOVed/App/ProcessSearch.h"
 #include "ZOVed/App/TMainForm.h"
 #include "tests/ZOVed/App/TaskDialogAnswerer.h"
@@ -56,6 +56,29 @@ private slots:
         QVERIFY(form.Timer1->isActive());
         QTRY_COMPARE(iTunes.state(), QProcess::NotRunning);
         QCOMPARE(iTunes.exitStatus(), QProcess::CrashExit);
+    }
+
+    void aProgramBeingEndedIsWarnedAboutOnce()
+    {
+        QProcess iTunes;
+        StartITunes(iTunes, "/bin/bash", {"-c", "trap '' TERM; echo ready; while :; do sleep 0.1; done"});
+        QVERIFY(iTunes.waitForReadyRead());
+        TaskDialogAnswerer answerer("Yes, Close iTunes.");
+        TMainForm form;
+
+        form.Timer1Timer();
+        // The next tick comes while the program still ignores the request, before its forced end.
+        form.Timer1Timer();
+        QCOMPARE(answerer.texts.size(), 1);
+        QCOMPARE(iTunes.state(), QProcess::Running);
+        QTRY_COMPARE_WITH_TIMEOUT(iTunes.state(), QProcess::NotRunning, 20000);
+
+        // An iTunes started afterwards is another process, and is warned about in its turn.
+        QProcess again;
+        StartITunes(again, "/bin/sleep", {"60"});
+        form.Timer1Timer();
+        QCOMPARE(answerer.texts.size(), 2);
+        QTRY_COMPARE(again.state(), QProcess::NotRunning);
     }
 
     void aProgramThatIgnoresTheRequestIsEndedByForce()

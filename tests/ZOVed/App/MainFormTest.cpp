@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <vector>
+
 using namespace ZOVed;
 
 namespace {
@@ -27,6 +29,18 @@ bool Checked(const QListWidgetItem* item)
 void* Device(const QListWidgetItem* item)
 {
     return reinterpret_cast<void*>(item->data(Qt::UserRole).value<quintptr>());
+}
+
+// The device of the gallery's one checked item; null when no item, or more than one, is checked.
+void* CheckedDevice(const QListWidget* gallery)
+{
+    std::vector<void*> checked;
+    for (int row = 0; row < gallery->count(); ++row) {
+        if (Checked(gallery->item(row))) {
+            checked.push_back(Device(gallery->item(row)));
+        }
+    }
+    return checked.size() == 1 ? checked.front() : nullptr;
 }
 
 // The name the status bar and the gallery give a device of the registry.
@@ -78,7 +92,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(gallery->count(), 1, 10000);
         void* const sample = Device(gallery->item(0));
         QCOMPARE(g_pCurrentDevice.load(), sample);
-        QVERIFY(Checked(gallery->item(0)));
+        QCOMPARE(CheckedDevice(gallery), sample);
         const QString sampleName = ExpectedName("Sample zUdodu", sample);
         QVERIFY(!sampleName.endsWith("(  )"));  // the engine names the family
         QCOMPARE(gallery->item(0)->text(), sampleName);
@@ -92,22 +106,22 @@ private slots:
         QCOMPARE(gallery->item(1)->text(), ExpectedName("Second zUdodu", second));
         QCOMPARE(form.StatusPanel0->text(), QString("  Device detected:  2"));
         QCOMPARE(form.StatusPanel1->text(), "  Name of current device:  " + sampleName);
-        QVERIFY(!Checked(gallery->item(1)));
+        QCOMPARE(CheckedDevice(gallery), sample);
 
         // Clicking it makes it current and moves the check mark; clicking it again changes nothing.
         for (int click = 0; click < 2; ++click) {
             Click(gallery, 1);
             QCOMPARE(g_pCurrentDevice.load(), second);
             QCOMPARE(form.StatusPanel1->text(), "  Name of current device:  " + ExpectedName("Second zUdodu", second));
-            QVERIFY(Checked(gallery->item(1)));
-            QVERIFY(!Checked(gallery->item(0)));
+            QCOMPARE(CheckedDevice(gallery), second);
         }
 
-        // Unplugging the current device makes the first remaining one current, without a check mark.
+        // Unplugging the current device makes the first remaining one current, and the check
+        // mark goes with it.
         QVERIFY(install_.Unplug("second"));
         QTRY_COMPARE_WITH_TIMEOUT(gallery->count(), 1, 10000);
         QCOMPARE(g_pCurrentDevice.load(), sample);
-        QVERIFY(!Checked(gallery->item(0)));
+        QCOMPARE(CheckedDevice(gallery), sample);
         QCOMPARE(form.StatusPanel0->text(), QString("  Device detected:  1"));
         QCOMPARE(form.StatusPanel1->text(), "  Name of current device:  " + sampleName);
 

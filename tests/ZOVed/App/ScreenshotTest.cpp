@@ -1,6 +1,7 @@
 // Pictures of the program for a reviewer, taken on a real X server (Xvfb): the splash while the
 // engine starts, the main window with the sample device and its second page, the About box, the
-// device-help dialog and the two task dialogs. They are saved as PNG files into SCREENSHOT_DIR.
+// device-help dialog and the two task dialogs, and the gallery when a second device, made current,
+// is unplugged again. They are saved as PNG files into SCREENSHOT_DIR.
 #include "ZOVed/App/TAboutForm.h"
 #include "ZOVed/App/TFormLinkError.h"
 #include "ZOVed/App/TMainForm.h"
@@ -81,6 +82,15 @@ private slots:
         QVERIFY(SaveModal([&] { form.cxLabel7Click(); }, "device-help.png"));
         QVERIFY(SaveModal([&] { form.TaskDialog1->Execute(); }, "itunes-warning.png"));
         QVERIFY(SaveModal([&] { splash.TaskDialog1->Execute(); }, "latest-itunes-required.png"));
+
+        // A second device made current, then unplugged: the check mark is back on the first.
+        QVERIFY(install_.PlugSampleDevice("second", "Second zUdodu"));
+        QTRY_COMPARE_WITH_TIMEOUT(form.dxGalleryControl1->count(), 2, 10000);
+        form.dxGalleryControl1ItemClick(form.dxGalleryControl1->item(1));
+        QVERIFY(Save(form, "main-window-second-device.png"));
+        QVERIFY(install_.Unplug("second"));
+        QTRY_COMPARE_WITH_TIMEOUT(form.dxGalleryControl1->count(), 1, 10000);
+        QVERIFY(Save(form, "main-window-after-unplug.png"));
     }
 };
 

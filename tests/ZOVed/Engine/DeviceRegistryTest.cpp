@@ -1,7 +1,7 @@
 // The device registry's rules: which arrivals and removals change it, which device is current
-// afterwards and which messages reach the main window, in order. The engine's information call is
-// played by a function that hands out buffers made by the engine's own buffer writer; everything
-// else is the program's code.
+// afterwards and which messages reach the main window, in order, and which information buffers
+// are read at all. The engine's information call is played by a function that hands out buffers
+// made by the engine's own buffer writer; everything else is the program's code.
 #include "Corvane/Operation/Scan/Records/PersistentBuffer.h"
 #include "Corvane/Operation/Scan/Records/PersistentBufferWriter.h"
 #include "ZOVed/Common/ProgramEvent.h"
@@ -20,9 +20,16 @@ using namespace ZOVed;
 
 namespace {
 
+// What the stand-in engine hands out for a device: its entries, behind an entry count that is
+// theirs unless the device states another.
+struct StandInInfo {
+    std::vector<std::pair<std::string, std::u16string>> entries;
+    std::optional<std::uint32_t> statedCount;
+};
+
 // The devices the stand-in engine knows: handle number -> the information it hands out
 // (nullopt: it hands out no buffer).
-std::map<std::uintptr_t, std::optional<std::vector<std::pair<std::string, std::u16string>>>> s_engineDevices;
+std::map<std::uintptr_t, std::optional<StandInInfo>> s_engineDevices;
 
 void* Handle(std::uintptr_t number)
 {
@@ -36,8 +43,8 @@ void* StandInGetDeviceInfoMap(void* device)
         return nullptr;
     }
     Corvane::PersistentBufferWriter writer;
-    writer.WriteU32(static_cast<std::uint32_t>(infos->size()));
-    for (const auto& [key, value] : *infos) {
+    writer.WriteU32(infos->statedCount.value_or(static_cast<std::uint32_t>(infos->entries.size())));
+    for (const auto& [key, value] : infos->entries) {
         writer.WriteText(key);
         writer.WriteWideText(value);
     }
@@ -72,13 +79,17 @@ private slots:
     {
         ZOVed::Lib_GetDeviceInfoMap = &StandInGetDeviceInfoMap;
         g_pfnLibFreePersistentBuffer = &Corvane::FreePersistentBuffer;
-        // 1..3: proper devices; 4: no buffer; 5: no serial number; 6: an empty one.
-        s_engineDevices[1] = {{{"SerialNumber", u"S1"}, {"DeviceName", u"One"}}};
-        s_engineDevices[2] = {{{"SerialNumber", u"S2"}}};
-        s_engineDevices[3] = {{{"SerialNumber", u"S3"}}};
+        // 1..3: proper devices; 4: no buffer; 5: no serial number; 6: an empty one; 7..9: buffers
+        // that hold a serial number but are malformed around it.
+        s_engineDevices[1] = StandInInfo{{{"SerialNumber", u"S1"}, {"DeviceName", u"One"}}, {}};
+        s_engineDevices[2] = StandInInfo{{{"SerialNumber", u"S2"}}, {}};
+        s_engineDevices[3] = StandInInfo{{{"SerialNumber", u"S3"}}, {}};
         s_engineDevices[4] = std::nullopt;
-        s_engineDevices[5] = {{{"DeviceName", u"Nameless"}}};
-        s_engineDevices[6] = {{{"SerialNumber", u""}}};
+        s_engineDevices[5] = StandInInfo{{{"DeviceName", u"Nameless"}}, {}};
+        s_engineDevices[6] = StandInInfo{{{"SerialNumber", u""}}, {}};
+        s_engineDevices[7] = StandInInfo{{{"SerialNumber", u"S7"}, {"SerialNumber", u"S7 again"}}, {}};
+        s_engineDevices[8] = StandInInfo{{{"SerialNumber", u"S8"}, {"DeviceName", u"Trailing"}}, 1};
+        s_engineDevices[9] = StandInInfo{{{"SerialNumber", u"S9"}}, 2};
     }
 
     void init()
@@ -109,6 +120,12 @@ private slots:
             << Steps{{Arrive, 1}, {Arrive, 5}} << Handles{1} << std::uintptr_t{1} << Messages{{on, 1}};
         QTest::newRow("an empty serial number: not listed")
             << Steps{{Arrive, 6}} << Handles{} << std::uintptr_t{0} << Messages{};
+        QTest::newRow("a buffer naming a key twice: not listed")
+            << Steps{{Arrive, 7}} << Handles{} << std::uintptr_t{0} << Messages{};
+        QTest::newRow("bytes behind the last entry: not listed")
+            << Steps{{Arrive, 8}} << Handles{} << std::uintptr_t{0} << Messages{};
+        QTest::newRow("a count claiming more entries than there are: not listed")
+            << Steps{{Arrive, 1}, {Arrive, 9}} << Handles{1} << std::uintptr_t{1} << Messages{{on, 1}};
         QTest::newRow("removing the current device makes the first remaining one current")
             << Steps{{Arrive, 1}, {Arrive, 2}, {Arrive, 3}, {Leave, 1}} << Handles{2, 3} << std::uintptr_t{2}
             << Messages{{on, 1}, {on, 2}, {on, 3}, {off, 1}};

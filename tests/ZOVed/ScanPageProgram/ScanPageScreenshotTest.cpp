@@ -2,8 +2,8 @@
 // sample device backed up slowly enough to be caught half-way, then the results, the device's
 // information and a category still to come; then "Recover": its folder picker, the question
 // about a typed folder that does not exist yet, the closing message, and the one of a disk that
-// fills part way; a backup whose tool stops half-way, and the results of a scan whose device was
-// unplugged. The PNG files go into the build folder.
+// fills part way; then the main window back home; a backup whose tool stops half-way, and the
+// results of a scan whose device was unplugged. The PNG files go into the build folder.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "ZOVed/App/TMainForm.h"
@@ -122,6 +123,11 @@ private slots:
         }
         QVERIFY2(full.words.contains("File too large"), qPrintable(full.words));
         Save(full.picture, "recover-disk-full.png");
+
+        // Back home, in the window's own size.
+        window.SpeedButton5->click();
+        QCOMPARE(window.size(), QSize(1095, 732));
+        Save(window, "main-window-back-home.png");
     }
 
     void PicturesOfAFailedBackupAndOfIncompleteResults()
