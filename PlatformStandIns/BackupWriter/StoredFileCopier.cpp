@@ -1,6 +1,7 @@
 #include "PlatformStandIns/BackupWriter/StoredFileCopier.h"
 
 #include "Corvane/Common/UniqueFd.h"
+#include "Corvane/Common/WriteAll.h"
 #include "PlatformStandIns/BackupWriter/BackupWriteResult.h"
 
 #include <fcntl.h>
@@ -17,22 +18,6 @@ namespace {
 [[noreturn]] void Fail(BackupWriteStatus status, const char* what, const std::filesystem::path& path)
 {
     throw BackupWriteError(status, std::string(what) + " " + path.string() + ": " + std::generic_category().message(errno));
-}
-
-bool WriteAll(int fd, const char* bytes, std::size_t count)
-{
-    while (count > 0) {
-        const ssize_t written = ::write(fd, bytes, count);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 } // namespace
@@ -62,7 +47,7 @@ Corvane::Sha1Digest StoredFileCopier::Copy(const std::filesystem::path& source, 
             break;
         }
         const auto count = static_cast<std::size_t>(got);
-        if (!WriteAll(out.Get(), block.data(), count)) {
+        if (!Corvane::WriteAll(out.Get(), block.data(), count)) {
             Fail(BackupWriteStatus::BackupUnwritable, "cannot write", target);
         }
         hash.Update(block.data(), count);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "Corvane/Common/TextConvert.h"
+#include "Corvane/Common/WriteAll.h"
 
 namespace ZOVed {
 
@@ -25,27 +26,6 @@ bool IsOneComponent(const std::string& name)
 {
     return !name.empty() && name.size() <= NAME_MAX && name != "." && name != ".." &&
            name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
-}
-
-// Writes all of `bytes`; false with errno set by the call that failed. A write that takes only
-// part of the bytes is followed by one that says why it cannot take the rest.
-bool WriteAll(int fd, const char* bytes, std::size_t count)
-{
-    while (count > 0) {
-        const ssize_t written = ::write(fd, bytes, count);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            if (written == 0) {
-                errno = EIO;
-            }
-            return false;
-        }
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 // 0 when every byte of `from` went to `to`; otherwise the error of the call that failed.
@@ -63,7 +43,7 @@ int CopyBytes(int from, int to)
             }
             return errno;
         }
-        if (!WriteAll(to, block.data(), static_cast<std::size_t>(got))) {
+        if (!Corvane::WriteAll(to, block.data(), static_cast<std::size_t>(got))) {
             return errno;
         }
     }
