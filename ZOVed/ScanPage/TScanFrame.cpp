@@ -424,8 +424,10 @@ void TScanFrame::Button1Click()
         ShowPlainMessage(host_.window, QStringLiteral("None selected."));
         return;
     }
+    // The picker is modal: owned by the window it stays above it, where a picker without an
+    // owner may open behind the window and leave every further press of "Recover" unanswered.
     const QString folder = QFileDialog::getExistingDirectory(
-        nullptr, QStringLiteral("Please choose a folder to save your selected items."), QString(),
+        host_.window, QStringLiteral("Please choose a folder to save your selected items."), QString(),
         QFileDialog::ShowDirsOnly);
     if (folder.isEmpty()) {
         return;

@@ -251,6 +251,9 @@ void TThmbViewForm::CheckBox1Click()
     } else {
         viewMain->Selection.clear();
         viewMain->Invalidate();
+        // Emptying the selection directly raises no selection event, and the status line and
+        // "Recover" must agree on what is selected.
+        UpdateStatus();
     }
 }
 

@@ -110,18 +110,22 @@ private slots:
         QTRY_VERIFY(form.WorkerFinished());
     }
 
-    void SelectAllBoxSelectsEverythingAndUncheckingKeepsTheStatus()
+    // The status line and "Recover" (which reads the selection) agree after every change.
+    void SelectAllBoxSelectsEverythingAndUncheckingClearsIt()
     {
         PictureList pictures(5);
         TThmbViewForm form(nullptr);
         form.LoadFileList(pictures.items);
-        form.CheckBox1->setChecked(true);
-        QCOMPARE(form.viewMain->Selection, QList<int>({0, 1, 2, 3, 4}));
-        QCOMPARE(form.labInfo->text(), QStringLiteral("5 items, 5 selected (15 KB)"));
-
-        form.CheckBox1->setChecked(false);
-        QVERIFY(form.viewMain->Selection.isEmpty());
-        QCOMPARE(form.labInfo->text(), QStringLiteral("5 items, 5 selected (15 KB)"));
+        QList<void*> records;
+        for (const bool checked : {true, false, true, false}) {
+            form.CheckBox1->setChecked(checked);
+            QCOMPARE(form.viewMain->Selection, checked ? QList<int>({0, 1, 2, 3, 4}) : QList<int>());
+            QCOMPARE(form.labInfo->text(), checked ? QStringLiteral("5 items, 5 selected (15 KB)")
+                                                   : QStringLiteral("5 items, 0 selected (0 Bytes)"));
+            records.clear();
+            form.GetSelectionList(records);
+            QCOMPARE(records.size(), checked ? 5 : 0);
+        }
         QTRY_VERIFY(form.WorkerFinished());
     }
 
