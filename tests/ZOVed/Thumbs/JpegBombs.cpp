@@ -2,9 +2,7 @@
 
 #include "TestPictures.h"
 
-#include <QBuffer>
 #include <QImage>
-#include <QImageWriter>
 
 #include <algorithm>
 
@@ -26,18 +24,6 @@ void PutBigEndian16(QByteArray& bytes, qsizetype at, int value)
 }
 
 } // namespace
-
-QByteArray JpegBytes(const QImage& picture, bool progressive, int quality)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(quality);
-    writer.setProgressiveScanWrite(progressive);
-    writer.write(picture);
-    return bytes;
-}
 
 QByteArray ClaimedSizeJpeg(int side, bool progressive, bool grey, int commentBytes)
 {

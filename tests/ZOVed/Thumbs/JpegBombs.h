@@ -3,7 +3,6 @@
 // JPEGs that Qt writes, then altered the way an attacker would: a frame header that claims a
 // far larger picture than the file holds, or one scan repeated thousands of times.
 #include <QByteArray>
-#include <QImage>
 #include <QSize>
 
 namespace ZOVed::TestPictures {
@@ -15,7 +14,5 @@ QByteArray ClaimedSizeJpeg(int side, bool progressive, bool grey, int commentByt
 // A progressive JPEG of a flat picture whose last scan (the luma refinement, which visits every
 // coefficient of every block) follows itself `copies` times in all.
 QByteArray RepeatedScanJpeg(const QSize& size, int copies);
-// A JPEG as Qt writes it, progressive or baseline.
-QByteArray JpegBytes(const QImage& picture, bool progressive, int quality = 90);
 
 } // namespace ZOVed::TestPictures
