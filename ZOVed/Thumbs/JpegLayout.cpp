@@ -1,10 +1,8 @@
 #include "ZOVed/Thumbs/JpegLayout.h"
 
-#include <QIODevice>
+#include "ZOVed/Thumbs/JpegMarkerStream.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <vector>
 
 namespace ZOVed {
@@ -21,11 +19,6 @@ constexpr int kMostSamplingFactor = 4;
 constexpr int kBlockSide = 8;
 constexpr qint64 kBlockBytes = 64 * 2;    // 64 coefficients of 16 bits
 
-bool IsRestart(int marker)
-{
-    return marker >= 0xD0 && marker <= 0xD7;
-}
-
 // Frame headers the library decodes: 8-bit sequential or progressive, Huffman or arithmetic.
 bool IsDecodedFrame(int marker)
 {
@@ -39,104 +32,6 @@ bool IsSegmentWithLength(int marker)
     return marker == 0xC4 || marker == 0xCC || marker == 0xDB || marker == 0xDC || marker == 0xDD ||
            (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE;
 }
-
-// The file read front to back through a buffer of its own.
-class ByteStream {
-public:
-    explicit ByteStream(QIODevice& device) : device_(device) {}
-
-    // The next byte, or -1 at the end of the data.
-    int Next()
-    {
-        if (at_ == end_ && !Fill()) {
-            return -1;
-        }
-        return static_cast<unsigned char>(buffer_[at_++]);
-    }
-
-    // A big-endian 16-bit number, or -1 at the end of the data.
-    int Word()
-    {
-        const int high = Next();
-        const int low = Next();
-        return high < 0 || low < 0 ? -1 : high << 8 | low;
-    }
-
-    // False when the data ends first.
-    bool Skip(qint64 count)
-    {
-        while (count > 0) {
-            if (at_ == end_ && !Fill()) {
-                return false;
-            }
-            const qint64 step = std::min(count, end_ - at_);
-            at_ += step;
-            count -= step;
-        }
-        return true;
-    }
-
-    // The code of the next marker, as the library finds it: bytes before a 0xFF are passed
-    // over, fill bytes 0xFF are too, and 0xFF 0x00 is a stuffed zero, not a marker. -1 at the
-    // end of the data.
-    int NextMarker()
-    {
-        for (;;) {
-            if (!SkipToFF()) {
-                return -1;
-            }
-            int code = Next();
-            while (code == 0xFF) {
-                code = Next();
-            }
-            if (code != 0) {
-                return code;
-            }
-        }
-    }
-
-    // Passes over a scan's entropy-coded data, restart markers included; the marker that ends
-    // it, or -1 at the end of the data.
-    int SkipEntropyCodedData()
-    {
-        for (;;) {
-            const int marker = NextMarker();
-            if (!IsRestart(marker)) {
-                return marker;
-            }
-        }
-    }
-
-private:
-    bool Fill()
-    {
-        const qint64 read = device_.read(buffer_.data(), static_cast<qint64>(buffer_.size()));
-        at_ = 0;
-        end_ = std::max<qint64>(read, 0);
-        return end_ > 0;
-    }
-
-    // Leaves the stream just after the next 0xFF; false when there is none.
-    bool SkipToFF()
-    {
-        for (;;) {
-            if (at_ == end_ && !Fill()) {
-                return false;
-            }
-            const void* found = std::memchr(buffer_.data() + at_, 0xFF, static_cast<std::size_t>(end_ - at_));
-            if (found != nullptr) {
-                at_ = static_cast<const char*>(found) - buffer_.data() + 1;
-                return true;
-            }
-            at_ = end_;
-        }
-    }
-
-    QIODevice& device_;
-    std::array<char, 64 * 1024> buffer_{};
-    qint64 at_ = 0;
-    qint64 end_ = 0;
-};
 
 struct Component {
     int id = 0;
@@ -153,7 +48,7 @@ qint64 CeilDiv(qint64 a, qint64 b)
     return (a + b - 1) / b;
 }
 
-bool ReadFrame(ByteStream& in, int marker, Frame& frame, JpegLayout& layout)
+bool ReadFrame(JpegMarkerStream& in, int marker, Frame& frame, JpegLayout& layout)
 {
     const int length = in.Word();
     const int precision = in.Next();
@@ -167,6 +62,8 @@ bool ReadFrame(ByteStream& in, int marker, Frame& frame, JpegLayout& layout)
         int id, h, v;
     };
     std::vector<Sampling> sampling;
+    int maxH = 1;
+    int maxV = 1;
     for (int i = 0; i < count; ++i) {
         const int id = in.Next();
         const int factors = in.Next();
@@ -177,9 +74,9 @@ bool ReadFrame(ByteStream& in, int marker, Frame& frame, JpegLayout& layout)
             return false;
         }
         sampling.push_back({id, h, v});
+        maxH = std::max(maxH, h);
+        maxV = std::max(maxV, v);
     }
-    const auto maxH = std::max_element(sampling.begin(), sampling.end(), [](auto& a, auto& b) { return a.h < b.h; })->h;
-    const auto maxV = std::max_element(sampling.begin(), sampling.end(), [](auto& a, auto& b) { return a.v < b.v; })->v;
     for (const Sampling& s : sampling) {
         const qint64 wide = CeilDiv(CeilDiv(qint64{width} * s.h, maxH), kBlockSide);
         const qint64 high = CeilDiv(CeilDiv(qint64{height} * s.v, maxV), kBlockSide);
@@ -194,7 +91,7 @@ bool ReadFrame(ByteStream& in, int marker, Frame& frame, JpegLayout& layout)
     return true;
 }
 
-bool ReadScan(ByteStream& in, const Frame& frame, JpegLayout& layout)
+bool ReadScan(JpegMarkerStream& in, const Frame& frame, JpegLayout& layout)
 {
     const int length = in.Word();
     const int count = in.Next();
@@ -229,7 +126,7 @@ bool ReadScan(ByteStream& in, const Frame& frame, JpegLayout& layout)
 
 std::optional<JpegLayout> ReadJpegLayout(QIODevice& device, JpegWalk walk)
 {
-    ByteStream in(device);
+    JpegMarkerStream in(device);
     if (in.Next() != 0xFF || in.Next() != kSOI) {
         return std::nullopt;
     }
@@ -252,7 +149,7 @@ std::optional<JpegLayout> ReadJpegLayout(QIODevice& device, JpegWalk walk)
                 break;
             }
             marker = in.SkipEntropyCodedData();
-        } else if (marker == kTEM || IsRestart(marker)) {
+        } else if (marker == kTEM || JpegMarkerStream::IsRestart(marker)) {
             marker = in.NextMarker();
         } else if (IsSegmentWithLength(marker)) {
             const int length = in.Word();

@@ -166,8 +166,8 @@ void TThmbViewForm::GenCellColors()
     cGDisabledEnd = FromTColor(0xF2F2F2);
     cCaption = FromTColor(0x000000);
     cDeletedCaption = FromTColor(0x0000FF);
-    // Pure red on the bottom of either selection gradient is hard to read; this red is darker
-    // than both by more than 4.5 to 1.
+    // Pure red is hard to read on the lower part of either selection gradient, where captions
+    // go; this darker red stands out from both by more than 4.5 to 1.
     cDeletedSelectedCaption = FromTColor(0x00008B);
 }
 

@@ -29,7 +29,7 @@ bool OpenPicture(const QString& path, QFile& file, QByteArray& format, JpegWalk 
         return false;
     }
     format = QImageReader::imageFormat(&file);
-    if (format.isEmpty()) {
+    if (format.isEmpty() || !file.seek(0)) {
         return false;
     }
     if (format == kJpeg) {
