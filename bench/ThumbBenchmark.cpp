@@ -9,10 +9,6 @@
 // Also prints how far the reduced decoding's thumbnails lie from the full decoding's.
 //
 //   thumb-benchmark [FOLDER [COUNT]]      (defaults: thumb-bench-pictures, 500)
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -29,27 +25,21 @@
 #include <thread>
 #include <vector>
 
+#include "ChildRun.h"
 #include "TestPictures.h"
 #include "ZOVed/Thumbs/ThumbMaker.h"
-
-extern char** environ;
 
 namespace {
 
 using namespace ZOVed;
+using Bench::Measured;
+using Bench::RunChild;
 using Clock = std::chrono::steady_clock;
 
 constexpr QSize kCameraPicture(4032, 3024);
 constexpr int kThumbSide = 255;
 constexpr int kComparedPictures = 25;
 const char* const kImageMagick = "/usr/bin/convert";
-
-struct Measured {
-    double seconds = 0;     // wall clock
-    double cpuSeconds = 0;  // user and system
-    double peakMiB = 0;     // largest resident size of the process (of any one process for ImageMagick)
-    bool ok = true;
-};
 
 QString PicturePath(const QString& folder, int i)
 {
@@ -89,37 +79,6 @@ void WarmFileCache(const QString& folder, int count)
             }
         }
     }
-}
-
-double Seconds(const timeval& time)
-{
-    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
-}
-
-// Runs a program to its end; its processor time and peak memory come from the kernel's account
-// of that one child.
-Measured RunChild(const std::vector<std::string>& arguments)
-{
-    std::vector<char*> argv;
-    for (const auto& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    Measured measured;
-    const auto start = Clock::now();
-    pid_t child = 0;
-    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        measured.ok = false;
-        return measured;
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    measured.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    measured.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
-    measured.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    measured.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return measured;
 }
 
 // The child's work: every stored thumbnail made in turn and kept in memory, as the view keeps
@@ -166,13 +125,6 @@ std::string ImageMagickVersion()
     std::string text = read ? line : "version unknown";
     text.erase(text.find_last_not_of("\r\n") + 1);
     return text;
-}
-
-double OwnPeakMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 // How the reduced decoding's 24-bit thumbnails differ from the full decoding's, byte by byte.
@@ -279,7 +231,7 @@ int main(int argc, char** argv)
     std::printf("\ntimed: %s (%s, %s; one process per picture, with the threads it chooses)\n", kImageMagick,
                 qPrintable(QFileInfo(QString::fromLatin1(kImageMagick)).canonicalFilePath()), ImageMagickVersion().c_str());
     std::printf("timed: %s --make full|reduced (one process, one thread, thumbnails kept in memory)\n", self.c_str());
-    std::printf("peak memory is of the process timed and includes up to %.1f MiB of this launcher\n\n", OwnPeakMiB());
+    std::printf("peak memory is of the process timed and includes up to %.1f MiB of this launcher\n\n", Bench::OwnPeakMiB());
     std::printf("%-34s %8s %9s %9s %9s %9s\n", "", "pics/s", "ms/pic", "cpu ms/pic", "peak MiB", "vs IM");
     PrintRow("ImageMagick -thumbnail 255x255", magick, count, magick.seconds);
     PrintRow("ours, full decoding", full, count, magick.seconds);

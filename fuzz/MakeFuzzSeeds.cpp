@@ -16,6 +16,11 @@
 #include "Corvane/Operation/Scan/Records/RI_Photo.h"
 #include "Corvane/Operation/Scan/Records/VozeradoInfosBuffer.h"
 #include "PlatformStandIns/BackupWriter/MbdbWriter.h"
+#include "TestPictures.h"
+
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 
 namespace fs = std::filesystem;
 using namespace Corvane;
@@ -99,6 +104,32 @@ void MakeThumbnailCacheSeeds(const fs::path& dir)
     WriteSeed(dir, "two-entries", cache);
 }
 
+void WriteSeed(const fs::path& dir, const std::string& name, const QByteArray& bytes)
+{
+    WriteSeed(dir, name, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                   static_cast<std::size_t>(bytes.size())));
+}
+
+// Small pictures in the formats the thumbnail view meets most, small enough to mutate quickly
+// (the hostile JPEGs it must refuse are among the committed fixtures).
+void MakeThumbMakerSeeds(const fs::path& dir)
+{
+    QImage picture(40, 24, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    QLinearGradient gradient(0, 0, 40, 24);
+    gradient.setColorAt(0, Qt::darkBlue);
+    gradient.setColorAt(1, Qt::yellow);
+    painter.fillRect(picture.rect(), gradient);
+    painter.end();
+    using ZOVed::TestPictures::Encoded;
+    using ZOVed::TestPictures::JpegBytes;
+    WriteSeed(dir, "baseline.jpg", JpegBytes(picture, false));
+    WriteSeed(dir, "progressive.jpg", JpegBytes(picture, true));
+    WriteSeed(dir, "progressive-grey.jpg", JpegBytes(picture.convertToFormat(QImage::Format_Grayscale8), true));
+    WriteSeed(dir, "picture.png", Encoded(picture, "PNG"));
+    WriteSeed(dir, "picture.bmp", Encoded(picture, "BMP"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -112,5 +143,6 @@ int main(int argc, char** argv)
     MakeRecordsSeeds(out / "RecordsBufferFuzzer");
     MakeDeviceInfoSeeds(out / "DeviceInfoBufferFuzzer");
     MakeThumbnailCacheSeeds(out / "ThumbnailCacheFuzzer");
+    MakeThumbMakerSeeds(out / "ThumbMakerFuzzer");
     return 0;
 }

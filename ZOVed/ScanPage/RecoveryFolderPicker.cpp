@@ -22,8 +22,8 @@ QString StartFolder()
 
 class RecoveryFolderDialog : public QFileDialog {
 public:
-    RecoveryFolderDialog()
-        : QFileDialog(nullptr, QStringLiteral("Please choose a folder to save your selected items."), StartFolder())
+    explicit RecoveryFolderDialog(QWidget* owner)
+        : QFileDialog(owner, QStringLiteral("Please choose a folder to save your selected items."), StartFolder())
     {
         setFileMode(QFileDialog::Directory);
         setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
@@ -64,9 +64,9 @@ private:
 
 } // namespace
 
-QString PickRecoveryFolder()
+QString PickRecoveryFolder(QWidget* owner)
 {
-    RecoveryFolderDialog picker;
+    RecoveryFolderDialog picker(owner);
     return picker.exec() == QDialog::Accepted ? picker.selectedFiles().value(0) : QString();
 }
 

@@ -5,9 +5,13 @@
 // folder typed in that does not exist yet is offered to be made, instead of being refused.
 #include <QString>
 
+class QWidget;
+
 namespace ZOVed {
 
-// The folder chosen; empty when the picker was cancelled.
-QString PickRecoveryFolder();
+// The folder chosen; empty when the picker was cancelled. The picker is modal: owned by `owner` it
+// stays above it, where a picker without an owner may open behind the window and leave every
+// further press of "Recover" unanswered.
+QString PickRecoveryFolder(QWidget* owner);
 
 } // namespace ZOVed

@@ -453,7 +453,7 @@ void TScanFrame::Button1Click()
         ShowPlainMessage(host_.window, QStringLiteral("None selected."));
         return;
     }
-    const QString folder = PickRecoveryFolder();
+    const QString folder = PickRecoveryFolder(host_.window);
     if (folder.isEmpty()) {
         return;
     }

@@ -160,8 +160,15 @@ void TThmbViewForm::GenCellColors()
     cGSelectedStart = FromTColor(0xFCA7AF);
     cGSelectedEnd = FromTColor(0xFCEFC4);
     cHot = FromTColor(0xFB827B);
-    cGDisabledStart = FromTColor(0x707070);
-    cGDisabledEnd = FromTColor(0x707070);
+    // Without the focus the selection turns light grey rather than dark, so that black and red
+    // captions read on it as well as on the focused gradient.
+    cGDisabledStart = FromTColor(0xD6D6D6);
+    cGDisabledEnd = FromTColor(0xF2F2F2);
+    cCaption = FromTColor(0x000000);
+    cDeletedCaption = FromTColor(0x0000FF);
+    // Pure red is hard to read on the lower part of either selection gradient, where captions
+    // go; this darker red stands out from both by more than 4.5 to 1.
+    cDeletedSelectedCaption = FromTColor(0x00008B);
 }
 
 void TThmbViewForm::LoadFileList(const QList<TRI_ITEM>& RiInfos)
@@ -251,6 +258,9 @@ void TThmbViewForm::CheckBox1Click()
     } else {
         viewMain->Selection.clear();
         viewMain->Invalidate();
+        // Emptying the selection directly raises no selection event, and the status line and
+        // "Recover" must agree on what is selected.
+        UpdateStatus();
     }
 }
 
@@ -353,7 +363,8 @@ void TThmbViewForm::viewMainCellPaint(QPainter& canvas, const QRect& rect, int /
         }
     }
     const QRect caption(rect.left(), rect.bottom() + 1 - 20, rect.width(), 20);
-    canvas.setPen(item.IsDeleted ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    const bool selected = state == svSelected || state == svHotSelected;
+    canvas.setPen(!item.IsDeleted ? cCaption : selected ? cDeletedSelectedCaption : cDeletedCaption);
     const QString text = canvas.fontMetrics().elidedText(item.DevFileName, Qt::ElideRight, caption.width());
     canvas.drawText(caption, Qt::AlignCenter | Qt::TextSingleLine, text);
 }

@@ -65,6 +65,7 @@ public:
     const int ThumbSizeW = 255;  // the largest stored thumbnail
     const int ThumbSizeH = 255;
     QColor cGSelectedStart, cGSelectedEnd, cHot, cGDisabledStart, cGDisabledEnd;
+    QColor cCaption, cDeletedCaption, cDeletedSelectedCaption;  // captions, by item and selection
     int CellScale = 0;  // the current zoom: the longest side of a painted thumbnail
     int vIdx = 0;       // the grid's first visible position at the last mouse press in it
 

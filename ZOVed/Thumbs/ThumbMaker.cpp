@@ -1,8 +1,12 @@
 #include "ZOVed/Thumbs/ThumbMaker.h"
 
+#include "ZOVed/Thumbs/JpegLayout.h"
+#include "ZOVed/Thumbs/PictureBounds.h"
+#include "ZOVed/Thumbs/RegularFile.h"
 #include "ZOVed/Thumbs/ThumbImage.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 
 #include <algorithm>
@@ -14,10 +18,34 @@ namespace {
 
 constexpr int kJpegQuality = 80;
 
-void PrepareReader(QImageReader& reader)
+constexpr char kJpeg[] = "jpeg";
+
+// Opens the picture's file and checks it against the bounds before a decoder reads its bytes:
+// a regular file of sane size, in a format found from its content (given back), and for a JPEG
+// a layout whose decoding stays within bounds. The file is left at its start.
+bool OpenPicture(const QString& path, QFile& file, QByteArray& format, JpegWalk walk)
 {
-    reader.setDecideFormatFromContent(true);
+    if (!OpenRegularFile(path, file) || !PictureBounds::FileSizeAllowed(file.size())) {
+        return false;
+    }
+    format = QImageReader::imageFormat(&file);
+    if (format.isEmpty() || !file.seek(0)) {
+        return false;
+    }
+    if (format == kJpeg) {
+        const std::optional<JpegLayout> layout = ReadJpegLayout(file, walk);
+        return layout && PictureBounds::JpegAllowed(*layout, file.size()) && file.seek(0);
+    }
+    return true;
+}
+
+// A reader of the opened picture that decodes no more than the bounds allow; false when the
+// decoder does not take the content or the header claims too large a picture.
+bool PrepareReader(QImageReader& reader)
+{
     reader.setAutoTransform(false);
+    reader.setAllocationLimit(PictureBounds::kMostDecodedMiB);
+    return reader.canRead() && PictureBounds::DeclaredSizeAllowed(reader.size());
 }
 
 QSize FittedSize(const QSize& picture, int maxW, int maxH)
@@ -49,23 +77,28 @@ QSize ReducedDecodeSize(const QSize& picture, int maxW, int maxH)
 
 bool IsRecognisedPicture(const QString& path)
 {
-    QImageReader reader(path);
-    PrepareReader(reader);
-    return reader.canRead();
+    QFile file;
+    QByteArray format;
+    if (!OpenPicture(path, file, format, JpegWalk::HeadersOnly)) {
+        return false;
+    }
+    QImageReader reader(&file, format);
+    return PrepareReader(reader);
 }
 
 QImage MakeThumbnailBitmap(const QString& path, int maxW, int maxH, DecodeScale scale)
 {
-    if (path.isEmpty()) {
+    QFile file;
+    QByteArray format;
+    if (!OpenPicture(path, file, format, JpegWalk::WholeFile)) {
         return {};
     }
-    QImageReader reader(path);
-    PrepareReader(reader);
-    if (!reader.canRead()) {
+    QImageReader reader(&file, format);
+    if (!PrepareReader(reader)) {
         return {};
     }
     const QSize full = reader.size();
-    if (scale == DecodeScale::Reduced && full.isValid() && reader.format() == "jpeg") {
+    if (scale == DecodeScale::Reduced && full.isValid() && format == kJpeg) {
         const QSize reduced = ReducedDecodeSize(full, maxW, maxH);
         if (reduced != full) {
             reader.setScaledSize(reduced);

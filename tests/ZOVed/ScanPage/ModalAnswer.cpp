@@ -91,16 +91,19 @@ QPointer<QTimer> AnswerNextDialog(const QString& button, SeenDialog* seen)
     return poll;
 }
 
-QPointer<QTimer> AnswerFolderPicker(const QString& folder)
+QPointer<QTimer> AnswerFolderPicker(const QString& folder, QPointer<QWidget>* owner)
 {
     QTimer* poll = StartPoll();
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, folder] {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, folder, owner] {
         auto* picker = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (picker == nullptr || !picker->isVisible()) {
             return;
         }
         poll->deleteLater();
         poll->stop();
+        if (owner != nullptr) {
+            *owner = picker->parentWidget();
+        }
         picker->setDirectory(folder);
         QMetaObject::invokeMethod(picker, "accept");
     });

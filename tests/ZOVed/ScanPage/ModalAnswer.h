@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QWidget>
 
 namespace ScanPageTesting {
 
@@ -28,8 +29,8 @@ struct SeenPicker {
 // Arms the answer; call it before the code that opens the dialog. The returned poll ends itself
 // once it has answered; delete it to disarm an answer that was not needed.
 QPointer<QTimer> AnswerNextDialog(const QString& button, SeenDialog* seen = nullptr);
-// Answers the next folder picker with this folder.
-QPointer<QTimer> AnswerFolderPicker(const QString& folder);
+// Answers the next folder picker with this folder, noting the window that owns the picker.
+QPointer<QTimer> AnswerFolderPicker(const QString& folder, QPointer<QWidget>* owner = nullptr);
 // Answers the next folder picker by typing `typed` into its name field and choosing it. A
 // question the picker asks is answered "Yes"; a picker still open afterwards is a dead end, and
 // is cancelled as a user who cannot go on would cancel it.

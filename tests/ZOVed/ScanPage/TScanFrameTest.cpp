@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -570,6 +571,45 @@ private slots:
         QVERIFY2(picker.messages.first().contains("does not exist"), qPrintable(picker.messages.first()));
         QVERIFY2(done.words.contains("Successful recovery."), qPrintable(done.words));
         QCOMPARE(FileBytes(QDir(typed).filePath("IMG_0001.PNG")), FileBytes(QString::fromStdU16String(photo.PathFile)));
+    }
+
+    // Select All on, off and on again: the status line and Recover agree each time, and every
+    // press of Recover opens the folder picker over the window that holds the page.
+    void RecoverAfterSelectAllOffAndOnOpensThePickerEachTime()
+    {
+        QTemporaryDir folder;
+        RI_Photo first;
+        first.DevFileName = u"IMG_0001.PNG";
+        first.PathFile = SavePicture(folder, "first.png", Qt::green).toStdU16String();
+        first.Size = 2048;
+        RI_Photo second = first;
+        second.DevFileName = u"IMG_0002.PNG";
+        second.PathFile = SavePicture(folder, "second.png", Qt::red).toStdU16String();
+        BackUpDeviceA();
+        FinishScan(RecordsBuffer({&first, &second}));
+        QTRY_COMPARE(page_->State(), SPS_RESULTS);
+
+        ThmbViewForm->CheckBox1->setChecked(true);
+        ThmbViewForm->CheckBox1->setChecked(false);
+        QCOMPARE(ThmbViewForm->labInfo->text(), QString("2 items, 0 selected (0 Bytes)"));
+        SeenDialog none;
+        AnswerNextDialog("OK", &none);
+        ThmbViewForm->Button1->click();
+        QVERIFY(none.words.contains("None selected."));
+
+        ThmbViewForm->CheckBox1->setChecked(true);
+        QCOMPARE(ThmbViewForm->labInfo->text(), QString("2 items, 2 selected (4 KB)"));
+        for (int press = 0; press < 2; ++press) {
+            QTemporaryDir target;
+            QPointer<QWidget> owner;
+            AnswerFolderPicker(target.path(), &owner);
+            SeenDialog done;
+            AnswerNextDialog("OK", &done);
+            ThmbViewForm->Button1->click();
+            QCOMPARE(owner.data(), static_cast<QWidget*>(window_.get()));
+            QVERIFY2(done.words.contains("Successful recovery."), qPrintable(done.words));
+            QCOMPARE(QDir(target.path()).entryList(QDir::Files).size(), 2);
+        }
     }
 };
 

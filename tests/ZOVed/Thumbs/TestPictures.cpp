@@ -1,5 +1,7 @@
 #include "TestPictures.h"
 
+#include <QBuffer>
+#include <QImageWriter>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -74,6 +76,25 @@ QImage Flat(const QSize& size, const QColor& colour)
 bool Save(const QImage& picture, const QString& path, const char* format, int quality)
 {
     return picture.save(path, format, quality);
+}
+
+QByteArray Encoded(const QImage& picture, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return picture.save(&buffer, format) ? bytes : QByteArray();
+}
+
+QByteArray JpegBytes(const QImage& picture, bool progressive, int quality)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(quality);
+    writer.setProgressiveScanWrite(progressive);
+    return writer.write(picture) ? bytes : QByteArray();
 }
 
 } // namespace ZOVed::TestPictures

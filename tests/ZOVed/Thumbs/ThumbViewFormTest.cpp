@@ -1,12 +1,16 @@
 // The thumbnail view as the scan page uses it: loading (unrecognised files left out), the worker
-// filling every item, the status line, "Select All", the selection handed back, clearing, and
-// the red caption of a deleted item.
+// filling every item, the status line, "Select All", the selection handed back, clearing, the
+// red caption of a deleted item, and captions that stay legible on the selection.
 #include <QCheckBox>
+#include <QHash>
 #include <QLabel>
 #include <QLocale>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 #include "AllThumbnailsMade.h"
 #include "TestPictures.h"
@@ -50,6 +54,36 @@ struct PictureList {
     QList<int> records;
     QList<TRI_ITEM> items;
 };
+
+// Relative luminance of a colour on a screen, as contrast ratios of text are measured.
+double Luminance(const QColor& colour)
+{
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.red()) + 0.7152 * linear(colour.green()) + 0.0722 * linear(colour.blue());
+}
+
+// How far the caption's strongest pixel stands out from its row's background (the row's most
+// frequent colour), as a contrast ratio.
+double CaptionContrast(const QImage& shot, const QRect& strip)
+{
+    double best = 1;
+    for (int y = strip.top(); y <= strip.bottom(); ++y) {
+        QHash<QRgb, int> counts;
+        for (int x = strip.left(); x <= strip.right(); ++x) {
+            ++counts[shot.pixel(x, y)];
+        }
+        const QRgb background = std::max_element(counts.cbegin(), counts.cend()).key();
+        const double lb = Luminance(QColor(background));
+        for (int x = strip.left(); x <= strip.right(); ++x) {
+            const double lp = Luminance(QColor(shot.pixel(x, y)));
+            best = std::max(best, (std::max(lb, lp) + 0.05) / (std::min(lb, lp) + 0.05));
+        }
+    }
+    return best;
+}
 
 } // namespace
 
@@ -110,18 +144,22 @@ private slots:
         QTRY_VERIFY(form.WorkerFinished());
     }
 
-    void SelectAllBoxSelectsEverythingAndUncheckingKeepsTheStatus()
+    // The status line and "Recover" (which reads the selection) agree after every change.
+    void SelectAllBoxSelectsEverythingAndUncheckingClearsIt()
     {
         PictureList pictures(5);
         TThmbViewForm form(nullptr);
         form.LoadFileList(pictures.items);
-        form.CheckBox1->setChecked(true);
-        QCOMPARE(form.viewMain->Selection, QList<int>({0, 1, 2, 3, 4}));
-        QCOMPARE(form.labInfo->text(), QStringLiteral("5 items, 5 selected (15 KB)"));
-
-        form.CheckBox1->setChecked(false);
-        QVERIFY(form.viewMain->Selection.isEmpty());
-        QCOMPARE(form.labInfo->text(), QStringLiteral("5 items, 5 selected (15 KB)"));
+        QList<void*> records;
+        for (const bool checked : {true, false, true, false}) {
+            form.CheckBox1->setChecked(checked);
+            QCOMPARE(form.viewMain->Selection, checked ? QList<int>({0, 1, 2, 3, 4}) : QList<int>());
+            QCOMPARE(form.labInfo->text(), checked ? QStringLiteral("5 items, 5 selected (15 KB)")
+                                                   : QStringLiteral("5 items, 0 selected (0 Bytes)"));
+            records.clear();
+            form.GetSelectionList(records);
+            QCOMPARE(records.size(), checked ? 5 : 0);
+        }
         QTRY_VERIFY(form.WorkerFinished());
     }
 
@@ -198,6 +236,39 @@ private slots:
         };
         QCOMPARE(redPixels(0), 0);
         QVERIFY(redPixels(1) > 10);
+    }
+
+    // Black and red captions of selected cells stand out from the selection by at least 4.5 to
+    // 1, whether the grid has the focus (the gradient) or another control has it (grey).
+    void SelectedCaptionsStayLegibleWithAndWithoutFocus_data()
+    {
+        QTest::addColumn<bool>("gridFocused");
+        QTest::newRow("grid focused") << true;
+        QTest::newRow("focus on Select All") << false;
+    }
+    void SelectedCaptionsStayLegibleWithAndWithoutFocus()
+    {
+        QFETCH(bool, gridFocused);
+        PictureList pictures(2, {1});
+        TThmbViewForm form(nullptr);
+        form.resize(700, 400);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.LoadFileList(pictures.items);
+        QTRY_VERIFY(AllThumbnailsMade(form));
+        form.CheckBox1->setChecked(true);
+        if (gridFocused) {
+            form.viewMain->setFocus();
+        } else {
+            form.CheckBox1->setFocus();
+        }
+        QCOMPARE(form.viewMain->hasFocus(), gridFocused);
+        const QImage shot = form.viewMain->viewport()->grab().toImage();
+        for (int position = 0; position < 2; ++position) {
+            const QRect cell = form.viewMain->CellRect(position);
+            const double contrast = CaptionContrast(shot, QRect(cell.left(), cell.bottom() - 19, cell.width(), 20));
+            QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("cell %1: %2 to 1").arg(position).arg(contrast)));
+        }
     }
 
     void APaintedThumbnailFollowsTheZoomWithoutGrowing_data()

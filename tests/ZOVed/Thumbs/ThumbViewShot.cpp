@@ -1,7 +1,8 @@
 // Shows the thumbnail view on a real display with a few hundred generated pictures (some
 // deleted, some with long names, one file a decoder does not recognise), lets the worker fill
-// every thumbnail, then selects, hovers, zooms and scrolls, saving a PNG of each state into the
-// current folder. Fails when the worker does not make every thumbnail.
+// every thumbnail, then selects, hovers, zooms, scrolls and selects everything (with and without
+// the grid's focus), saving a PNG of each state into the current folder. Fails when the worker
+// does not make every thumbnail.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -100,7 +101,14 @@ int main(int argc, char** argv)
     form.viewMain->verticalScrollBar()->setValue(form.viewMain->verticalScrollBar()->maximum());
     saved = Save(form, "thumbs-end.png") && saved;
 
+    // Everything selected, once with the grid focused and once with the focus on "Select All",
+    // as after a click on it: the captions, red ones too, must read on both selections.
+    form.activateWindow();
+    saved = QTest::qWaitForWindowActive(&form) && saved;
     form.CheckBox1->setChecked(true);
-    saved = Save(form, "thumbs-all-selected.png") && saved;
+    form.viewMain->setFocus();
+    saved = Save(form, "thumbs-all-selected-focused.png") && saved;
+    form.CheckBox1->setFocus();
+    saved = Save(form, "thumbs-all-selected-unfocused.png") && saved;
     return saved && form.ItemCount() == kPictures ? 0 : 1;
 }

@@ -1,0 +1,66 @@
+#include "JpegBombs.h"
+
+#include "TestPictures.h"
+
+#include <QImage>
+
+#include <algorithm>
+
+namespace ZOVed::TestPictures {
+
+namespace {
+
+// Qt's writer puts no restart markers and no thumbnails into a JPEG, so outside the marker
+// segments a 0xFF byte is always followed by 0x00: a marker's two bytes are found by search.
+qsizetype FindMarker(const QByteArray& jpeg, char code, qsizetype from = 0)
+{
+    return jpeg.indexOf(QByteArray("\xFF", 1) + code, from);
+}
+
+void PutBigEndian16(QByteArray& bytes, qsizetype at, int value)
+{
+    bytes[at] = static_cast<char>((value >> 8) & 0xFF);
+    bytes[at + 1] = static_cast<char>(value & 0xFF);
+}
+
+} // namespace
+
+QByteArray ClaimedSizeJpeg(int side, bool progressive, bool grey, int commentBytes)
+{
+    const QImage small = Flat(QSize(16, 16), QColor(90, 120, 150));
+    QByteArray jpeg = JpegBytes(grey ? small.convertToFormat(QImage::Format_Grayscale8) : small, progressive, 50);
+    // Start of frame: marker, length (2), precision (1), height (2), width (2).
+    const qsizetype frame = FindMarker(jpeg, progressive ? '\xC2' : '\xC0');
+    if (frame < 0) {
+        return {};
+    }
+    PutBigEndian16(jpeg, frame + 5, side);
+    PutBigEndian16(jpeg, frame + 7, side);
+    // Comment segments of zeros right after the start of image, each at most 65533 bytes long.
+    QByteArray comments;
+    for (int left = commentBytes; left > 0;) {
+        const int length = std::min(left, 0xFFFF - 2);
+        QByteArray segment("\xFF\xFE\0\0", 4);
+        PutBigEndian16(segment, 2, length + 2);
+        comments += segment + QByteArray(length, '\0');
+        left -= length;
+    }
+    return jpeg.insert(2, comments);
+}
+
+QByteArray RepeatedScanJpeg(const QSize& size, int copies)
+{
+    const QByteArray jpeg = JpegBytes(Flat(size, QColor(90, 120, 150)), true, 90);
+    const qsizetype end = FindMarker(jpeg, '\xD9');
+    qsizetype lastScan = -1;
+    for (qsizetype at = FindMarker(jpeg, '\xDA'); at >= 0 && at < end; at = FindMarker(jpeg, '\xDA', at + 2)) {
+        lastScan = at;
+    }
+    if (lastScan < 0 || end < 0) {
+        return {};
+    }
+    const QByteArray scan = jpeg.mid(lastScan, end - lastScan);
+    return jpeg.left(lastScan) + scan.repeated(copies) + jpeg.mid(end);
+}
+
+} // namespace ZOVed::TestPictures

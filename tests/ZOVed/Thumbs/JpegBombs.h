@@ -1,0 +1,18 @@
+#pragma once
+// Hostile JPEGs for the thumbnail maker's tests, its fuzz seeds and its benchmark, made from real
+// JPEGs that Qt writes, then altered the way an attacker would: a frame header that claims a
+// far larger picture than the file holds, or one scan repeated thousands of times.
+#include <QByteArray>
+#include <QSize>
+
+namespace ZOVed::TestPictures {
+
+// A JPEG of a few hundred bytes (and as many bytes of comments as asked for) whose frame header
+// claims side x side pixels; progressive ones make the decoder keep coefficients for every
+// claimed block.
+QByteArray ClaimedSizeJpeg(int side, bool progressive, bool grey, int commentBytes = 0);
+// A progressive JPEG of a flat picture whose last scan (the luma refinement, which visits every
+// coefficient of every block) follows itself `copies` times in all.
+QByteArray RepeatedScanJpeg(const QSize& size, int copies);
+
+} // namespace ZOVed::TestPictures

@@ -1,0 +1,126 @@
+// The thumbnail maker against hostile files: JPEGs that claim far more than they hold, repeat a
+// scan, or pass one bound but not another are refused before decoding (and those whose headers
+// give them away are not listed at all), while ordinary pictures, a file cut short and pictures
+// just within the bounds still make thumbnails; only regular files are opened, so a FIFO that
+// bears a picture's name neither blocks nor counts as a picture.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "JpegBombs.h"
+#include "TestPictures.h"
+#include "ZOVed/Thumbs/ThumbMaker.h"
+
+using namespace ZOVed;
+using namespace ZOVed::TestPictures;
+
+namespace {
+
+QString WriteFile(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes)
+{
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        return {};
+    }
+    return path;
+}
+
+} // namespace
+
+class ThumbMakerBoundsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void HostilePicturesAreRefusedBeforeDecoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("listed");  // its headers alone do not give it away
+        QTest::newRow("progressive, 519 bytes claim 46336 square, colour") << ClaimedSizeJpeg(46336, true, false) << false;
+        QTest::newRow("progressive, 281 bytes claim 46336 square, grey") << ClaimedSizeJpeg(46336, true, true) << false;
+        QTest::newRow("baseline, claims 46336 square") << ClaimedSizeJpeg(46336, false, false) << false;
+        QTest::newRow("claims 4000 square in a few hundred bytes") << ClaimedSizeJpeg(4000, false, false) << false;
+        QTest::newRow("claims 20000 square, enough bytes, too many pixels")
+            << ClaimedSizeJpeg(20000, false, false, 400'000) << false;
+        QTest::newRow("progressive, claims 11000 square, enough bytes, too many coefficients")
+            << ClaimedSizeJpeg(11000, true, false, 200'000) << false;
+        QTest::newRow("last scan of 2048 square 5000 times") << RepeatedScanJpeg(QSize(2048, 2048), 5000) << true;
+        QTest::newRow("last scan of 64 square 300 times: too many scans") << RepeatedScanJpeg(QSize(64, 64), 300) << true;
+        QTest::newRow("last scan of 4096 square 100 times: too much scan work")
+            << RepeatedScanJpeg(QSize(4096, 4096), 100) << true;
+    }
+    void HostilePicturesAreRefusedBeforeDecoding()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, listed);
+        QTemporaryDir folder;
+        const QString path = WriteFile(folder, QStringLiteral("IMG_0001.JPG"), bytes);
+        QVERIFY(!path.isEmpty());
+        QCOMPARE(IsRecognisedPicture(path), listed);
+        QVERIFY(MakeStoredThumbnail(path, 255, 255).Jpeg.isEmpty());
+    }
+
+    void PicturesWithinTheBoundsMakeThumbnails_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("thumbnail");
+        const QImage photo = PhotoLike(QSize(640, 480), 3);
+        const QByteArray progressive = JpegBytes(photo, true);
+        QTest::newRow("baseline JPEG") << JpegBytes(photo, false) << QSize(255, 191);
+        QTest::newRow("progressive JPEG") << progressive << QSize(255, 191);
+        QTest::newRow("progressive grey JPEG") << JpegBytes(photo.convertToFormat(QImage::Format_Grayscale8), true)
+                                               << QSize(255, 191);
+        QTest::newRow("progressive JPEG cut in half") << progressive.left(progressive.size() / 2) << QSize(255, 191);
+        QTest::newRow("PNG") << Encoded(photo, "PNG") << QSize(255, 191);
+        QTest::newRow("BMP") << Encoded(photo, "BMP") << QSize(255, 191);
+        QTest::newRow("last scan of 64 square 240 times: 249 scans") << RepeatedScanJpeg(QSize(64, 64), 240)
+                                                                     << QSize(64, 64);
+        QTest::newRow("flat 4000 square, progressive") << JpegBytes(Flat(QSize(4000, 4000), Qt::gray), true)
+                                                       << QSize(255, 255);
+    }
+    void PicturesWithinTheBoundsMakeThumbnails()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, thumbnail);
+        QTemporaryDir folder;
+        const QString path = WriteFile(folder, QStringLiteral("picture"), bytes);
+        QVERIFY(IsRecognisedPicture(path));
+        const StoredThumbnail made = MakeStoredThumbnail(path, 255, 255);
+        QCOMPARE(made.Size, thumbnail);
+        QCOMPARE(QImage::fromData(made.Jpeg, "JPEG").size(), thumbnail);
+    }
+
+    void OnlyRegularFilesAreOpened()
+    {
+        QTemporaryDir folder;
+        const QString fifo = folder.filePath(QStringLiteral("IMG_0002.JPG"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        // A FIFO with a writer that has already written a whole picture into it.
+        const int writer = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
+        QVERIFY(writer >= 0);
+        const QByteArray picture = JpegBytes(Flat(QSize(16, 16), Qt::gray), false);
+        QCOMPARE(::write(writer, picture.constData(), static_cast<std::size_t>(picture.size())), picture.size());
+        QVERIFY(!IsRecognisedPicture(fifo));
+        QVERIFY(MakeStoredThumbnail(fifo, 255, 255).Jpeg.isEmpty());
+        ::close(writer);
+        // Without a writer, opening it to read would wait for one.
+        QVERIFY(!IsRecognisedPicture(fifo));
+        QVERIFY(MakeStoredThumbnail(fifo, 255, 255).Jpeg.isEmpty());
+
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("folder.jpg")));
+        QVERIFY(!IsRecognisedPicture(folder.filePath(QStringLiteral("folder.jpg"))));
+        // A link to a picture is followed.
+        const QString real = WriteFile(folder, QStringLiteral("real.jpg"), picture);
+        const QString link = folder.filePath(QStringLiteral("link.jpg"));
+        QVERIFY(QFile::link(real, link));
+        QVERIFY(IsRecognisedPicture(link));
+        QCOMPARE(MakeStoredThumbnail(link, 255, 255).Size, QSize(16, 16));
+    }
+};
+
+QTEST_MAIN(ThumbMakerBoundsTest)
+#include "ThumbMakerBoundsTest.moc"
