@@ -214,11 +214,8 @@ void* ScanControl::CollectRecords(MobileDevice& device, Flags_32Bits flags, cons
 void ScanControl::WarnDeviceLost() const
 {
     Log::Info("ScanVozeradoInfos: the device went away during the scan; its results are incomplete");
-    if (callbacks_ == nullptr) {
-        return;
-    }
-    if (const auto showMessage = LoadSlot(callbacks_->pfnShowModelMsgBox)) {
-        showMessage(GuiCallback::SHOW_MSGBOX_WARNING, kDeviceLostWarning, nullptr);
+    if (callbacks_ != nullptr) {
+        ShowMessage(*callbacks_, GuiCallback::SHOW_MSGBOX_WARNING, kDeviceLostWarning);
     }
 }
 

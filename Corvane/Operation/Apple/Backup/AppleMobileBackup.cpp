@@ -213,9 +213,7 @@ void AppleMobileBackup::ReportFailureReason(const ThreadCtx& ctx) const
     if (abort_ || ctx.result != EventCallback::OPERATION_FAILED || ctx.failureReason.empty()) {
         return;
     }
-    if (const auto showMessage = LoadSlot(callbacks_.pfnShowModelMsgBox)) {
-        showMessage(GuiCallback::SHOW_MSGBOX_ERROR, ctx.failureReason.c_str(), nullptr);
-    }
+    ShowMessage(callbacks_, GuiCallback::SHOW_MSGBOX_ERROR, ctx.failureReason.c_str());
 }
 
 void AppleMobileBackup::ReportCompletion(EventCallback::OperationResult result)

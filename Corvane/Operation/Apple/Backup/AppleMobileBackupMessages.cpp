@@ -64,9 +64,7 @@ bool AppleMobileBackup::HandlePipeMessage(ThreadCtx& ctx, const std::string& mes
     if (const plist_t error = plist_dict_get_item(root.get(), "errorCode")) {
         // Text that holds a zero character is shown up to it.
         const std::string text(PlistStringText(error));
-        if (const auto showMessage = LoadSlot(callbacks_.pfnShowModelMsgBox)) {
-            showMessage(GuiCallback::SHOW_MSGBOX_ERROR, text.c_str(), nullptr);
-        }
+        ShowMessage(callbacks_, GuiCallback::SHOW_MSGBOX_ERROR, text.c_str());
         ctx.result = EventCallback::OPERATION_FAILED;
         return false;
     }
