@@ -9,7 +9,7 @@ namespace Corvane {
 
 void KillProcessesByName(const std::u16string& exeName)
 {
-    ForEachUserProcessNamed(exeName, [](UniqueFd& process) {
+    ForEachUserProcessNamed(exeName, [](UniqueFd& process, pid_t) {
         SignalProcessDescriptor(process.Get(), SIGKILL);
         return true;
     });

@@ -40,7 +40,8 @@ std::u16string ExecutableName(const std::filesystem::path& processDir)
 
 } // namespace
 
-void ForEachUserProcessNamed(const std::u16string& exeName, const std::function<bool(UniqueFd& process)>& visit)
+void ForEachUserProcessNamed(const std::u16string& exeName,
+                             const std::function<bool(UniqueFd& process, pid_t pid)>& visit)
 {
     const std::u16string wanted = ToLowerW(exeName);
     const pid_t self = ::getpid();
@@ -58,7 +59,7 @@ void ForEachUserProcessNamed(const std::u16string& exeName, const std::function<
             continue;
         }
         const std::u16string name = ExecutableName(entry->path());
-        if (!name.empty() && ToLowerW(name) == wanted && !visit(process)) {
+        if (!name.empty() && ToLowerW(name) == wanted && !visit(process, *pid)) {
             return;
         }
     }

@@ -10,10 +10,7 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace ZOVed {
@@ -40,25 +37,13 @@ bool HasEnded(const Corvane::UniqueFd& process)
     return ::poll(&ready, 1, 0) != 0;
 }
 
-// The id of the process behind a descriptor, as the system tells it; 0 when it cannot tell.
-pid_t ProcessIdOf(const Corvane::UniqueFd& process)
-{
-    std::ifstream info("/proc/self/fdinfo/" + std::to_string(process.Get()));
-    for (std::string line; std::getline(info, line);) {
-        if (line.starts_with("Pid:")) {
-            return static_cast<pid_t>(std::strtol(line.c_str() + 4, nullptr, 10));
-        }
-    }
-    return 0;
-}
-
 // True when the process of this id was asked to close already. An id cannot name another
 // process while the one asked has not ended, and ended ones are forgotten first.
 bool IsClosing(pid_t pid)
 {
     std::erase_if(s_closingProcesses, [](const auto& closing) { return HasEnded(closing->descriptor); });
-    return pid != 0 && std::any_of(s_closingProcesses.begin(), s_closingProcesses.end(),
-                                   [pid](const auto& closing) { return closing->pid == pid; });
+    return std::any_of(s_closingProcesses.begin(), s_closingProcesses.end(),
+                       [pid](const auto& closing) { return closing->pid == pid; });
 }
 
 void AskToCloseThenEnd(Corvane::UniqueFd process, pid_t pid)
@@ -78,8 +63,7 @@ void AskToCloseThenEnd(Corvane::UniqueFd process, pid_t pid)
 bool util_FindProcessByName(const QString& name, bool kill)
 {
     bool found = false;
-    Corvane::ForEachUserProcessNamed(name.toStdU16String(), [&found, kill](Corvane::UniqueFd& process) {
-        const pid_t pid = ProcessIdOf(process);
+    Corvane::ForEachUserProcessNamed(name.toStdU16String(), [&found, kill](Corvane::UniqueFd& process, pid_t pid) {
         if (IsClosing(pid)) {
             return true;
         }

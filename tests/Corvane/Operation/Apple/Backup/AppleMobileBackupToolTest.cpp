@@ -197,7 +197,7 @@ protected:
     static Corvane::UniqueFd RunningTool()
     {
         Corvane::UniqueFd tool;
-        Corvane::ForEachUserProcessNamed(u"AppleMobileBackup.exe", [&tool](Corvane::UniqueFd& process) {
+        Corvane::ForEachUserProcessNamed(u"AppleMobileBackup.exe", [&tool](Corvane::UniqueFd& process, pid_t) {
             tool = std::move(process);
             return false;
         });
