@@ -63,4 +63,10 @@ QByteArray RepeatedScanJpeg(const QSize& size, int copies)
     return jpeg.left(lastScan) + scan.repeated(copies) + jpeg.mid(end);
 }
 
+QByteArray ManyCommentsJpeg(int count)
+{
+    QByteArray jpeg = JpegBytes(Flat(QSize(16, 16), QColor(90, 120, 150)), false);
+    return jpeg.insert(2, QByteArray("\xFF\xFE\0\x02", 4).repeated(count));
+}
+
 } // namespace ZOVed::TestPictures

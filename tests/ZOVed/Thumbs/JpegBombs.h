@@ -1,7 +1,8 @@
 #pragma once
 // Hostile JPEGs for the thumbnail maker's tests, its fuzz seeds and its benchmark, made from real
 // JPEGs that Qt writes, then altered the way an attacker would: a frame header that claims a
-// far larger picture than the file holds, or one scan repeated thousands of times.
+// far larger picture than the file holds, one scan repeated thousands of times, or a great many
+// empty comments.
 #include <QByteArray>
 #include <QSize>
 
@@ -14,5 +15,7 @@ QByteArray ClaimedSizeJpeg(int side, bool progressive, bool grey, int commentByt
 // A progressive JPEG of a flat picture whose last scan (the luma refinement, which visits every
 // coefficient of every block) follows itself `copies` times in all.
 QByteArray RepeatedScanJpeg(const QSize& size, int copies);
+// A small JPEG with `count` empty comment segments right after its start of image.
+QByteArray ManyCommentsJpeg(int count);
 
 } // namespace ZOVed::TestPictures
