@@ -69,9 +69,15 @@ QByteArray DeflatedZeros(const std::function<qint64(const z_stream&)>& nextFeed)
     return compressed;
 }
 
-QByteArray Png(const QByteArray& header, const QByteArray& compressed)
+QByteArray Png(const QByteArray& header, const QByteArray& compressed, const QByteArray& chunks = {})
 {
-    return QByteArray(kSignature, 8) + Chunk("IHDR", header) + Chunk("IDAT", compressed) + Chunk("IEND", {});
+    return QByteArray(kSignature, 8) + Chunk("IHDR", header) + chunks + Chunk("IDAT", compressed) +
+           Chunk("IEND", {});
+}
+
+QByteArray Zeros(qint64 count)
+{
+    return DeflatedZeros([count](const z_stream& stream) { return count - static_cast<qint64>(stream.total_in); });
 }
 
 } // namespace
@@ -82,9 +88,7 @@ QByteArray ZeroPng(const QSize& size, PngPixels pixels)
     const qint64 rowBytes = rgba ? qint64{size.width()} * 4 : (qint64{size.width()} + 7) / 8;
     // Each row is its filter byte (none) and its pixels, all zero.
     const qint64 raw = (rowBytes + 1) * size.height();
-    const QByteArray compressed =
-        DeflatedZeros([raw](const z_stream& stream) { return raw - static_cast<qint64>(stream.total_in); });
-    return Png(Header(size, rgba ? 8 : 1, rgba ? 6 : 0), compressed);
+    return Png(Header(size, rgba ? 8 : 1, rgba ? 6 : 0), Zeros(raw));
 }
 
 QByteArray TrailingZerosPng(qint64 compressedBytes)
@@ -93,6 +97,13 @@ QByteArray TrailingZerosPng(qint64 compressedBytes)
         return static_cast<qint64>(stream.total_out) < compressedBytes ? kZeroBlock : 0;
     });
     return Png(Header(QSize(1, 1), 8, 0), compressed);
+}
+
+QByteArray CompressedTextPng(int chunks, qint64 textBytes)
+{
+    // Keyword, its end, the compression method, then the text.
+    const QByteArray text = Chunk("zTXt", QByteArray("Comment\0\0", 9) + Zeros(textBytes));
+    return Png(Header(QSize(1, 1), 8, 0), Zeros(2), text.repeated(chunks));
 }
 
 } // namespace ZOVed::TestPictures

@@ -1,7 +1,8 @@
 #pragma once
 // Hostile PNGs for the thumbnail maker's tests, its fuzz fixtures and its benchmark, written
 // chunk by chunk with zlib: pictures whose header claims many pixels in a few bytes of
-// compressed zeros, and a tiny picture whose compressed data goes on long after its pixels.
+// compressed zeros, and tiny pictures whose compressed data or text goes on long after their
+// pixels.
 #include <QByteArray>
 #include <QSize>
 
@@ -17,5 +18,7 @@ QByteArray ZeroPng(const QSize& size, PngPixels pixels);
 // A 1 x 1 grey PNG whose one compressed stream holds its pixel and then zeros, until the
 // compressed data is about `compressedBytes` long.
 QByteArray TrailingZerosPng(qint64 compressedBytes);
+// A 1 x 1 grey PNG with `chunks` compressed text chunks, each of `textBytes` zeros.
+QByteArray CompressedTextPng(int chunks, qint64 textBytes);
 
 } // namespace ZOVed::TestPictures
