@@ -12,6 +12,9 @@ namespace ZOVed::TestPictures {
 // claims side x side pixels; progressive ones make the decoder keep coefficients for every
 // claimed block.
 QByteArray ClaimedSizeJpeg(int side, bool progressive, bool grey, int commentBytes = 0);
+// As above, progressive and in colour, with every component at full resolution (4:4:4), as an
+// editor or a camera's highest setting writes them.
+QByteArray FullColourClaimedSizeJpeg(int side, int commentBytes);
 // A progressive JPEG of a flat picture whose last scan (the luma refinement, which visits every
 // coefficient of every block) follows itself `copies` times in all.
 QByteArray RepeatedScanJpeg(const QSize& size, int copies);
