@@ -147,11 +147,11 @@ std::optional<PngLayout> ReadHeader(QIODevice& device)
 
 } // namespace
 
-std::optional<PngLayout> ReadPngLayout(QIODevice& device, qint64 mostTextBytes)
+std::optional<PngLayout> ReadPngLayout(QIODevice& device, qint64 mostRowBytes, qint64 mostTextBytes)
 {
     std::optional<PngLayout> layout = ReadHeader(device);
-    if (!layout) {
-        return std::nullopt;
+    if (!layout || layout->RowBytes > mostRowBytes) {
+        return layout;
     }
     InflatedCount pixels(layout->RowBytes);
     std::array<char, kBlock> block{};

@@ -16,13 +16,15 @@ struct PngLayout {
     int Width = 0;  // as the header claims
     int Height = 0;
     qint64 RowBytes = 0;       // what the rows take once inflated, filter bytes included
-    qint64 InflatedBytes = 0;  // what the pixel data inflates to, up to RowBytes + 1
+    qint64 InflatedBytes = 0;  // what the pixel data inflates to, up to RowBytes + 1 (0 when
+                               // RowBytes are past their bound: nothing is inflated then)
     qint64 TextBytes = 0;      // text and profile, inflated, up to the bound asked for + 1
 };
 
 // The layout read from the device's current position, or none when the library would refuse
 // the bytes before inflating any: no signature, or a first chunk that is no valid header.
-// Inflating the text stops once `mostTextBytes` are passed.
-std::optional<PngLayout> ReadPngLayout(QIODevice& device, qint64 mostTextBytes);
+// Nothing is inflated when the rows would take more than `mostRowBytes`, and inflating the text
+// stops once `mostTextBytes` are passed.
+std::optional<PngLayout> ReadPngLayout(QIODevice& device, qint64 mostRowBytes, qint64 mostTextBytes);
 
 } // namespace ZOVed

@@ -36,7 +36,8 @@ bool WithinBounds(QFile& file, const QByteArray& format)
         return layout && PictureBounds::JpegAllowed(*layout, file.size());
     }
     if (format == kPng) {
-        const std::optional<PngLayout> layout = ReadPngLayout(file, PictureBounds::kMostPngTextBytes);
+        const std::optional<PngLayout> layout =
+            ReadPngLayout(file, PictureBounds::kMostPngRowBytes, PictureBounds::kMostPngTextBytes);
         return layout && PictureBounds::PngAllowed(*layout);
     }
     return format == kBmp;

@@ -1,6 +1,7 @@
 // The PNG chunk walk: the size and the inflated size of the rows that a PNG's header gives
 // (interlaced or not), how much its pixel data and its text inflate to, stopping once past the
-// bound, and the bytes the library would refuse before inflating any.
+// bound (and not starting when the rows alone are past theirs), and the bytes the library would
+// refuse before inflating any.
 #include <QBuffer>
 #include <QTest>
 #include <QtEndian>
@@ -14,6 +15,7 @@ using namespace ZOVed::TestPictures;
 
 namespace {
 
+constexpr qint64 kMostRows = 1'000'000;
 constexpr qint64 kMostText = 1'000'000;
 
 std::optional<PngLayout> Walk(const QByteArray& bytes)
@@ -21,7 +23,7 @@ std::optional<PngLayout> Walk(const QByteArray& bytes)
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return ReadPngLayout(buffer, kMostText);
+    return ReadPngLayout(buffer, kMostRows, kMostText);
 }
 
 // A signature and a header chunk (with no valid CRC, which the walk does not read) and nothing
@@ -83,6 +85,12 @@ private slots:
         QCOMPARE(trailing->RowBytes, qint64{2});
         QVERIFY(trailing->InflatedBytes > trailing->RowBytes);
         QVERIFY(trailing->InflatedBytes <= trailing->RowBytes + 64 * 1024);
+
+        // Rows past their bound are not inflated at all, however many bytes they take.
+        const auto manyRows = Walk(ZeroPng(QSize(4096, 2048), PngPixels::Grey1));
+        QVERIFY(manyRows);
+        QCOMPARE(manyRows->RowBytes, qint64{2048} * (1 + 512));
+        QCOMPARE(manyRows->InflatedBytes, qint64{0});
 
         const auto texts = Walk(CompressedTextPng(2, 400'000));
         QVERIFY(texts);
