@@ -27,7 +27,9 @@ bool PngAllowed(const PngLayout& layout)
 
 bool FullDecodeAllowed(const QSize& size)
 {
-    return size.isValid() && qint64{size.width()} * size.height() <= kMostFullDecodePixels;
+    // A BMP whose rows run from the top gives its height negative.
+    return size.width() > 0 && size.height() != 0 &&
+           qint64{size.width()} * qAbs(qint64{size.height()}) <= kMostFullDecodePixels;
 }
 
 } // namespace ZOVed::PictureBounds

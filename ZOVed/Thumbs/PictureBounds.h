@@ -48,7 +48,7 @@ inline constexpr int kMostDecodedMiB = 256;
 bool FileSizeAllowed(qint64 bytes);
 bool JpegAllowed(const JpegLayout& layout, qint64 fileBytes);
 bool PngAllowed(const PngLayout& layout);
-// A picture decoded at full size, by the size its header gives (invalid when it gives none).
+// A picture decoded at full size, by the size its header gives (none when it gives none).
 bool FullDecodeAllowed(const QSize& size);
 
 } // namespace PictureBounds

@@ -1,9 +1,10 @@
 // The thumbnail maker against hostile files: JPEGs that claim far more than they hold, repeat a
 // scan, carry too many comments, or pass one bound but not another, PNGs that claim too many
-// pixels or inflate to far more than their rows or their text may, and SVG documents, are refused
-// before decoding (yet listed, as their decoders recognise them), while ordinary pictures, a file
-// cut short and pictures just within the bounds still make thumbnails; only regular files are
-// opened, so a FIFO that bears a picture's name neither blocks nor counts as a picture.
+// pixels or inflate to far more than their rows or their text may, a BMP of too many pixels, and
+// SVG documents, are refused before decoding (yet listed, as their decoders recognise them), while
+// ordinary pictures, a file cut short and pictures just within the bounds still make thumbnails;
+// only regular files are opened, so a FIFO that bears a picture's name neither blocks nor counts
+// as a picture.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,6 +58,9 @@ private slots:
         QTest::newRow("1-bit PNG, 8192 square") << ZeroPng(QSize(8192, 8192), PngPixels::Grey1);
         QTest::newRow("1 x 1 PNG, 64 KB more of compressed zeros") << TrailingZerosPng(64 * 1024);
         QTest::newRow("1 x 1 PNG, 3 texts of 6 MB of zeros") << CompressedTextPng(3, 6'000'000);
+        QImage mono(6000, 6000, QImage::Format_Mono);
+        mono.fill(1);
+        QTest::newRow("1-bit BMP, 6000 square") << Encoded(mono, "BMP");
         QTest::newRow("SVG of 10 rectangles") << SeeThroughRectanglesSvg(10, 100);
         QTest::newRow("SVG of one shape drawn 4 times") << ReusedShapeSvg(2, 2);
     }
