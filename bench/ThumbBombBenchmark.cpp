@@ -69,6 +69,10 @@ const std::vector<Picture>& Pictures()
          [] { return RepeatedScanJpeg(QSize(4096, 4096), 56); }},
         {"flat-8000-progressive.jpg", "8000x8000 flat, progressive",
          [] { return JpegBytes(Flat(QSize(8000, 8000), Qt::gray), true); }},
+        {"flat-8001-grey-baseline.jpg", "8001x8001 flat grey, baseline (decoded whole)",
+         [] {
+             return JpegBytes(Flat(QSize(8001, 8001), Qt::gray).convertToFormat(QImage::Format_Grayscale8), false);
+         }},
         {"comments-100000.jpg", "JPEG, 100000 empty comments", [] { return ManyCommentsJpeg(100'000); }},
         {"zero-8192-rgba.png", "PNG 8192x8192 RGBA, zeros", [] { return ZeroPng(QSize(8192, 8192), PngPixels::Rgba8); }},
         {"zero-8192-1bit.png", "PNG 8192x8192 1-bit, zeros", [] { return ZeroPng(QSize(8192, 8192), PngPixels::Grey1); }},
