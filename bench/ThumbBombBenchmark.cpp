@@ -74,8 +74,10 @@ const std::vector<Picture>& Pictures()
              return JpegBytes(Flat(QSize(8001, 8001), Qt::gray).convertToFormat(QImage::Format_Grayscale8), false);
          }},
         {"comments-100000.jpg", "JPEG, 100000 empty comments", [] { return ManyCommentsJpeg(100'000); }},
-        {"zero-8192-rgba.png", "PNG 8192x8192 RGBA, zeros", [] { return ZeroPng(QSize(8192, 8192), PngPixels::Rgba8); }},
-        {"zero-8192-1bit.png", "PNG 8192x8192 1-bit, zeros", [] { return ZeroPng(QSize(8192, 8192), PngPixels::Grey1); }},
+        {"zero-8192-rgba.png", "PNG 8192x8192 RGBA, zeros",
+         [] { return ZeroPng(QSize(8192, 8192), PngPixels::Rgba8); }},
+        {"zero-8192-1bit.png", "PNG 8192x8192 1-bit, zeros",
+         [] { return ZeroPng(QSize(8192, 8192), PngPixels::Grey1); }},
         {"trailing-zeros-4MB.png", "PNG 1x1, 4 MB more of deflated zeros", [] { return TrailingZerosPng(4'000'000); }},
         {"rectangles-2000.svg", "SVG 4000x4000, 2000 see-through rectangles",
          [] { return SeeThroughRectanglesSvg(2000, 4000); }},
@@ -96,7 +98,9 @@ bool Write(const QDir& folder, const Picture& picture)
 int Generate(const QDir& folder)
 {
     const auto& pictures = Pictures();
-    return std::all_of(pictures.begin(), pictures.end(), [&folder](const Picture& p) { return Write(folder, p); }) ? 0 : 1;
+    const bool written =
+        std::all_of(pictures.begin(), pictures.end(), [&folder](const Picture& p) { return Write(folder, p); });
+    return written ? 0 : 1;
 }
 
 void LimitChild()

@@ -32,7 +32,8 @@ QByteArray Chunk(const char* type, const QByteArray& data)
 
 QByteArray Header(const QSize& size, int bitDepth, int colourType)
 {
-    QByteArray data = BigEndian32(static_cast<quint32>(size.width())) + BigEndian32(static_cast<quint32>(size.height()));
+    QByteArray data =
+        BigEndian32(static_cast<quint32>(size.width())) + BigEndian32(static_cast<quint32>(size.height()));
     data += static_cast<char>(bitDepth);
     data += static_cast<char>(colourType);
     data += QByteArray(3, '\0');  // deflate, adaptive filtering, not interlaced

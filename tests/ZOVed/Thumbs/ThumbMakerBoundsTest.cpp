@@ -48,12 +48,14 @@ private slots:
         QTest::newRow("progressive, 281 bytes claim 46336 square, grey") << ClaimedSizeJpeg(46336, true, true);
         QTest::newRow("baseline, claims 46336 square") << ClaimedSizeJpeg(46336, false, false);
         QTest::newRow("claims 4000 square in a few hundred bytes") << ClaimedSizeJpeg(4000, false, false);
-        QTest::newRow("claims 20000 square, enough bytes, too many pixels") << ClaimedSizeJpeg(20000, false, false, 400'000);
+        QTest::newRow("claims 20000 square, enough bytes, too many pixels")
+            << ClaimedSizeJpeg(20000, false, false, 400'000);
         QTest::newRow("progressive, claims 11000 square, enough bytes, too many coefficients")
             << ClaimedSizeJpeg(11000, true, false, 200'000);
         QTest::newRow("last scan of 2048 square 5000 times") << RepeatedScanJpeg(QSize(2048, 2048), 5000);
         QTest::newRow("last scan of 64 square 300 times: too many scans") << RepeatedScanJpeg(QSize(64, 64), 300);
-        QTest::newRow("last scan of 4096 square 100 times: too much scan work") << RepeatedScanJpeg(QSize(4096, 4096), 100);
+        QTest::newRow("last scan of 4096 square 100 times: too much scan work")
+            << RepeatedScanJpeg(QSize(4096, 4096), 100);
         QTest::newRow("JPEG of 1025 empty comments") << ManyCommentsJpeg(1025);
         QTest::newRow("1-bit PNG, 8192 square") << ZeroPng(QSize(8192, 8192), PngPixels::Grey1);
         QTest::newRow("1 x 1 PNG, 64 KB more of compressed zeros") << TrailingZerosPng(64 * 1024);
