@@ -69,6 +69,8 @@ const std::vector<Picture>& Pictures()
          [] { return RepeatedScanJpeg(QSize(4096, 4096), 56); }},
         {"flat-8000-progressive.jpg", "8000x8000 flat, progressive",
          [] { return JpegBytes(Flat(QSize(8000, 8000), Qt::gray), true); }},
+        {"flat-8001-progressive.jpg", "8001x8001 flat, progressive (decoded whole)",
+         [] { return JpegBytes(Flat(QSize(8001, 8001), Qt::gray), true); }},
         {"flat-8001-grey-baseline.jpg", "8001x8001 flat grey, baseline (decoded whole)",
          [] {
              return JpegBytes(Flat(QSize(8001, 8001), Qt::gray).convertToFormat(QImage::Format_Grayscale8), false);
