@@ -1,8 +1,8 @@
-// What hostile JPEGs cost the thumbnail maker, beside what ordinary camera pictures cost it in
-// the same run: each file is turned into a stored thumbnail in a process of its own, whose wall
-// clock, processor time and peak memory are printed, with whether it gave a thumbnail or was
-// refused. A child may take at most 8 GiB of address space, so that a bomb cannot take the
-// machine down with it.
+// What hostile pictures (JPEG, PNG and SVG) cost the grid and the thumbnail maker, beside what
+// ordinary camera pictures cost them in the same run: each file is checked for listing, then
+// turned into a stored thumbnail, each step in a process of its own, whose wall clock, processor
+// time and peak memory are printed with its outcome. A child may take at most 8 GiB of address
+// space and a minute of processor time, so that a bomb cannot take the machine down with it.
 //
 //   thumb-bomb-benchmark
 #include <sys/resource.h>
@@ -14,12 +14,16 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ChildRun.h"
 #include "JpegBombs.h"
+#include "PngBombs.h"
+#include "SvgBombs.h"
 #include "TestPictures.h"
 #include "ZOVed/Thumbs/ThumbMaker.h"
 
@@ -29,61 +33,95 @@ using namespace ZOVed;
 
 constexpr int kThumbSide = 255;
 constexpr rlim_t kChildAddressSpace = rlim_t{8} << 30;
+constexpr rlim_t kChildCpuSeconds = 60;
 constexpr int kRefused = 3;  // the child's exit code when the maker gave no thumbnail
 
 struct Picture {
     const char* file;
     const char* what;
+    std::function<QByteArray()> bytes;
 };
+
+const QImage& Camera()
+{
+    static const QImage camera = TestPictures::PhotoLike(QSize(4032, 3024), 7);
+    return camera;
+}
 
 const std::vector<Picture>& Pictures()
 {
+    using namespace TestPictures;
     static const std::vector<Picture> pictures{
-        {"camera-baseline.jpg", "camera picture 4032x3024, baseline"},
-        {"camera-progressive.jpg", "camera picture 4032x3024, progressive"},
-        {"claimed-46336-progressive-colour.jpg", "claims 46336x46336, progressive, colour"},
-        {"claimed-46336-progressive-grey.jpg", "claims 46336x46336, progressive, grey"},
-        {"claimed-46336-baseline-colour.jpg", "claims 46336x46336, baseline, colour"},
-        {"repeated-scan-2048-x5000.jpg", "2048x2048, last scan 5000 times"},
-        {"repeated-scan-2048-x247.jpg", "2048x2048, last scan 247 times (256 scans)"},
-        {"repeated-scan-4096-x56.jpg", "4096x4096, last scan 56 times"},
-        {"flat-8000-progressive.jpg", "8000x8000 flat, progressive"},
+        {"camera-baseline.jpg", "camera picture 4032x3024, baseline", [] { return JpegBytes(Camera(), false); }},
+        {"camera-progressive.jpg", "camera picture 4032x3024, progressive", [] { return JpegBytes(Camera(), true); }},
+        {"camera.png", "camera picture 4032x3024, PNG", [] { return Encoded(Camera(), "PNG"); }},
+        {"claimed-46336-progressive-colour.jpg", "claims 46336x46336, progressive, colour",
+         [] { return ClaimedSizeJpeg(46336, true, false); }},
+        {"claimed-46336-progressive-grey.jpg", "claims 46336x46336, progressive, grey",
+         [] { return ClaimedSizeJpeg(46336, true, true); }},
+        {"claimed-46336-baseline-colour.jpg", "claims 46336x46336, baseline, colour",
+         [] { return ClaimedSizeJpeg(46336, false, false); }},
+        {"repeated-scan-2048-x5000.jpg", "2048x2048, last scan 5000 times",
+         [] { return RepeatedScanJpeg(QSize(2048, 2048), 5000); }},
+        {"repeated-scan-2048-x247.jpg", "2048x2048, last scan 247 times (256 scans)",
+         [] { return RepeatedScanJpeg(QSize(2048, 2048), 247); }},
+        {"repeated-scan-4096-x56.jpg", "4096x4096, last scan 56 times",
+         [] { return RepeatedScanJpeg(QSize(4096, 4096), 56); }},
+        {"flat-8000-progressive.jpg", "8000x8000 flat, progressive",
+         [] { return JpegBytes(Flat(QSize(8000, 8000), Qt::gray), true); }},
+        {"flat-8001-progressive.jpg", "8001x8001 flat, progressive (decoded whole)",
+         [] { return JpegBytes(Flat(QSize(8001, 8001), Qt::gray), true); }},
+        {"flat-8001-grey-baseline.jpg", "8001x8001 flat grey, baseline (decoded whole)",
+         [] {
+             return JpegBytes(Flat(QSize(8001, 8001), Qt::gray).convertToFormat(QImage::Format_Grayscale8), false);
+         }},
+        {"comments-100000.jpg", "JPEG, 100000 empty comments", [] { return ManyCommentsJpeg(100'000); }},
+        {"zero-8192-rgba.png", "PNG 8192x8192 RGBA, zeros",
+         [] { return ZeroPng(QSize(8192, 8192), PngPixels::Rgba8); }},
+        {"zero-8192-1bit.png", "PNG 8192x8192 1-bit, zeros",
+         [] { return ZeroPng(QSize(8192, 8192), PngPixels::Grey1); }},
+        {"trailing-zeros-4MB.png", "PNG 1x1, 4 MB more of deflated zeros", [] { return TrailingZerosPng(4'000'000); }},
+        {"rectangles-2000.svg", "SVG 4000x4000, 2000 see-through rectangles",
+         [] { return SeeThroughRectanglesSvg(2000, 4000); }},
+        {"rectangles-300000.svg", "SVG 4000x4000, 300000 see-through rectangles",
+         [] { return SeeThroughRectanglesSvg(300'000, 4000); }},
+        {"reused-100x1000.svg", "SVG, one shape drawn 100x1000 times", [] { return ReusedShapeSvg(100, 1000); }},
     };
     return pictures;
 }
 
-bool Write(const QDir& folder, const char* name, const QByteArray& bytes)
+bool Write(const QDir& folder, const Picture& picture)
 {
-    QFile file(folder.filePath(QString::fromLatin1(name)));
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    const QByteArray bytes = picture.bytes();
+    QFile file(folder.filePath(QString::fromLatin1(picture.file)));
+    return !bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 int Generate(const QDir& folder)
 {
-    const QImage camera = TestPictures::PhotoLike(QSize(4032, 3024), 7);
-    const bool written = Write(folder, "camera-baseline.jpg", TestPictures::JpegBytes(camera, false)) &&
-                         Write(folder, "camera-progressive.jpg", TestPictures::JpegBytes(camera, true)) &&
-                         Write(folder, "claimed-46336-progressive-colour.jpg",
-                               TestPictures::ClaimedSizeJpeg(46336, true, false)) &&
-                         Write(folder, "claimed-46336-progressive-grey.jpg",
-                               TestPictures::ClaimedSizeJpeg(46336, true, true)) &&
-                         Write(folder, "claimed-46336-baseline-colour.jpg",
-                               TestPictures::ClaimedSizeJpeg(46336, false, false)) &&
-                         Write(folder, "repeated-scan-2048-x5000.jpg",
-                               TestPictures::RepeatedScanJpeg(QSize(2048, 2048), 5000)) &&
-                         Write(folder, "repeated-scan-2048-x247.jpg",
-                               TestPictures::RepeatedScanJpeg(QSize(2048, 2048), 247)) &&
-                         Write(folder, "repeated-scan-4096-x56.jpg",
-                               TestPictures::RepeatedScanJpeg(QSize(4096, 4096), 56)) &&
-                         Write(folder, "flat-8000-progressive.jpg",
-                               TestPictures::JpegBytes(TestPictures::Flat(QSize(8000, 8000), Qt::gray), true));
+    const auto& pictures = Pictures();
+    const bool written =
+        std::all_of(pictures.begin(), pictures.end(), [&folder](const Picture& p) { return Write(folder, p); });
     return written ? 0 : 1;
+}
+
+void LimitChild()
+{
+    const rlimit space{kChildAddressSpace, kChildAddressSpace};
+    setrlimit(RLIMIT_AS, &space);
+    const rlimit processor{kChildCpuSeconds, kChildCpuSeconds};
+    setrlimit(RLIMIT_CPU, &processor);
+}
+
+int List(const QString& path)
+{
+    LimitChild();
+    return IsRecognisedPicture(path) ? 0 : kRefused;
 }
 
 int Make(const QString& path)
 {
-    const rlimit limit{kChildAddressSpace, kChildAddressSpace};
-    setrlimit(RLIMIT_AS, &limit);
+    LimitChild();
     return MakeStoredThumbnail(path, kThumbSide, kThumbSide).Jpeg.isEmpty() ? kRefused : 0;
 }
 
@@ -100,20 +138,25 @@ int RunChildWork(int argc, char** argv)
         QGuiApplication app(argc, argv);  // the camera pictures carry drawn text
         return Generate(QDir(path));
     }
-    if (work == "--make") {
+    if (work == "--list" || work == "--make") {
         QCoreApplication app(argc, argv);
-        return Make(path);
+        return work == "--list" ? List(path) : Make(path);
     }
     return -1;
 }
 
-const char* Outcome(const Bench::Measured& measured)
+const char* Outcome(const Bench::Measured& measured, const char* done, const char* refused)
 {
     switch (measured.exitCode) {
-    case 0: return "thumbnail";
-    case kRefused: return "refused";
+    case 0: return done;
+    case kRefused: return refused;
     default: return "FAILED";
     }
+}
+
+bool Failed(const Bench::Measured& measured)
+{
+    return measured.exitCode != 0 && measured.exitCode != kRefused;
 }
 
 } // namespace
@@ -129,19 +172,23 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "could not make the pictures\n");
         return 1;
     }
-    std::printf("timed: %s --make FILE (one process per file, one thread, at most 8 GiB of address space)\n",
-                self.c_str());
+    std::printf("timed: %s --list FILE (whether the grid lists it) and --make FILE (its thumbnail), one\n"
+                "process per file and step, at most 8 GiB of address space and %d s of processor time\n",
+                self.c_str(), static_cast<int>(kChildCpuSeconds));
     std::printf("peak memory includes up to %.1f MiB of this launcher\n\n", Bench::OwnPeakMiB());
-    std::printf("%-42s %9s %8s %9s %9s  %s\n", "", "bytes", "s", "cpu s", "peak MiB", "outcome");
+    std::printf("%-46s %9s | %7s %8s %-8s | %7s %7s %8s  %s\n", "", "bytes", "list s", "peak MiB", "listed",
+                "make s", "cpu s", "peak MiB", "outcome");
     bool failed = false;
     for (const Picture& picture : Pictures()) {
-        const QString path = QDir(folder.path()).filePath(QString::fromLatin1(picture.file));
-        const Bench::Measured measured = Bench::RunChild({self, "--make", path.toStdString()});
-        std::printf("%-42s %9lld %8.2f %9.2f %9.1f  %s\n", picture.what,
-                    static_cast<long long>(QFileInfo(path).size()), measured.seconds, measured.cpuSeconds,
-                    measured.peakMiB, Outcome(measured));
+        const std::string path = QDir(folder.path()).filePath(QString::fromLatin1(picture.file)).toStdString();
+        const Bench::Measured listed = Bench::RunChild({self, "--list", path});
+        const Bench::Measured made = Bench::RunChild({self, "--make", path});
+        std::printf("%-46s %9lld | %7.2f %8.1f %-8s | %7.2f %7.2f %8.1f  %s\n", picture.what,
+                    static_cast<long long>(QFileInfo(QString::fromStdString(path)).size()), listed.seconds,
+                    listed.peakMiB, Outcome(listed, "listed", "left out"), made.seconds, made.cpuSeconds,
+                    made.peakMiB, Outcome(made, "thumbnail", "none"));
         std::fflush(stdout);
-        failed = failed || (measured.exitCode != 0 && measured.exitCode != kRefused);
+        failed = failed || Failed(listed) || Failed(made);
     }
     return failed ? 1 : 0;
 }

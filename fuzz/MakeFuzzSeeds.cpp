@@ -111,7 +111,7 @@ void WriteSeed(const fs::path& dir, const std::string& name, const QByteArray& b
 }
 
 // Small pictures in the formats the thumbnail view meets most, small enough to mutate quickly
-// (the hostile JPEGs it must refuse are among the committed fixtures).
+// (the hostile pictures it must refuse are among the committed fixtures).
 void MakeThumbMakerSeeds(const fs::path& dir)
 {
     QImage picture(40, 24, QImage::Format_RGB32);

@@ -1,6 +1,6 @@
 // The thumbnail maker on a file of any bytes: a thumbnail that fits the bound, or a refusal,
 // within the fuzz run's time and memory limits. A file the maker turns into a thumbnail must
-// also have been listed, since the listing reads only what the maker reads first.
+// also have been listed, since the listing is the header check the maker makes first.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

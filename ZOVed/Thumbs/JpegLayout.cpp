@@ -25,12 +25,18 @@ bool IsDecodedFrame(int marker)
     return marker == 0xC0 || marker == 0xC1 || marker == 0xC2 || marker == 0xC9 || marker == 0xCA;
 }
 
+// Application data and comments.
+bool IsMetadata(int marker)
+{
+    return (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE;
+}
+
 // Segments with a length that the library reads or skips: tables, restart interval, line
 // count, application data and comments.
 bool IsSegmentWithLength(int marker)
 {
     return marker == 0xC4 || marker == 0xCC || marker == 0xDB || marker == 0xDC || marker == 0xDD ||
-           (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE;
+           IsMetadata(marker);
 }
 
 struct Component {
@@ -124,7 +130,7 @@ bool ReadScan(JpegMarkerStream& in, const Frame& frame, JpegLayout& layout)
 
 } // namespace
 
-std::optional<JpegLayout> ReadJpegLayout(QIODevice& device, JpegWalk walk)
+std::optional<JpegLayout> ReadJpegLayout(QIODevice& device)
 {
     JpegMarkerStream in(device);
     if (in.Next() != 0xFF || in.Next() != kSOI) {
@@ -145,13 +151,11 @@ std::optional<JpegLayout> ReadJpegLayout(QIODevice& device, JpegWalk walk)
             if (!frame.read || !ReadScan(in, frame, layout)) {
                 return std::nullopt;
             }
-            if (walk == JpegWalk::HeadersOnly) {
-                break;
-            }
             marker = in.SkipEntropyCodedData();
         } else if (marker == kTEM || JpegMarkerStream::IsRestart(marker)) {
             marker = in.NextMarker();
         } else if (IsSegmentWithLength(marker)) {
+            layout.MetadataSegments += IsMetadata(marker) ? 1 : 0;
             const int length = in.Word();
             if (length >= 0 && length < 2) {
                 return std::nullopt;

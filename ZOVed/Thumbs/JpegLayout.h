@@ -22,17 +22,13 @@ struct JpegLayout {
     qint64 CoefficientBytes = 0;  // what such a buffer takes
     int Scans = 0;
     qint64 ScanBlocks = 0;        // 8x8 blocks the scans decode, summed over every scan
-};
-
-enum class JpegWalk {
-    HeadersOnly,  // stop at the first scan: the frame and that scan, read at the start of the file
-    WholeFile,    // every scan to the end of the picture
+    int MetadataSegments = 0;     // comments and application segments
 };
 
 // The layout read from the device's current position, or none when the library would refuse
 // the bytes before decoding a block: no start of image, a frame header it does not decode (not
 // 8-bit Huffman or arithmetic, sequential or progressive) or that is malformed, a second frame,
 // a scan before the frame or naming a component the frame lacks, a reserved marker.
-std::optional<JpegLayout> ReadJpegLayout(QIODevice& device, JpegWalk walk);
+std::optional<JpegLayout> ReadJpegLayout(QIODevice& device);
 
 } // namespace ZOVed

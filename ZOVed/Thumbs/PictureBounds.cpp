@@ -1,6 +1,7 @@
 #include "ZOVed/Thumbs/PictureBounds.h"
 
 #include "ZOVed/Thumbs/JpegLayout.h"
+#include "ZOVed/Thumbs/PngLayout.h"
 
 namespace ZOVed::PictureBounds {
 
@@ -9,17 +10,26 @@ bool FileSizeAllowed(qint64 bytes)
     return bytes >= 0 && bytes <= kMostFileBytes;
 }
 
-bool DeclaredSizeAllowed(const QSize& size)
-{
-    return !size.isValid() || qint64{size.width()} * size.height() <= kMostPixels;
-}
-
 bool JpegAllowed(const JpegLayout& layout, qint64 fileBytes)
 {
     const qint64 pixels = qint64{layout.Width} * layout.Height;
     return pixels <= kMostPixels && pixels <= fileBytes * kMostJpegPixelsPerByte &&
            (!layout.WholeImageBuffered || layout.CoefficientBytes <= kMostJpegCoefficientBytes) &&
-           layout.Scans <= kMostJpegScans && layout.ScanBlocks <= kMostJpegScanBlocks;
+           layout.Scans <= kMostJpegScans && layout.ScanBlocks <= kMostJpegScanBlocks &&
+           layout.MetadataSegments <= kMostJpegMetadataSegments;
+}
+
+bool PngAllowed(const PngLayout& layout)
+{
+    return FullDecodeAllowed(QSize(layout.Width, layout.Height)) && layout.RowBytes <= kMostPngRowBytes &&
+           layout.InflatedBytes <= layout.RowBytes && layout.TextBytes <= kMostPngTextBytes;
+}
+
+bool FullDecodeAllowed(const QSize& size)
+{
+    // A BMP whose rows run from the top gives its height negative.
+    return size.width() > 0 && size.height() != 0 &&
+           qint64{size.width()} * qAbs(qint64{size.height()}) <= kMostFullDecodePixels;
 }
 
 } // namespace ZOVed::PictureBounds

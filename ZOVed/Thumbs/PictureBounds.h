@@ -1,14 +1,17 @@
 #pragma once
 // What one picture may cost the thumbnail maker, whatever its bytes: the files come from the
 // device and from its backup, and a few hundred hostile bytes can otherwise claim gigabytes of
-// memory or minutes of decoding. A picture beyond any bound is treated as one no decoder
-// recognises. With these bounds a picture costs at most about 2 s and 500 MiB.
+// memory or minutes of decoding. Only JPEG, PNG and BMP are decoded, each checked against the
+// bounds of its own decoding first; a picture beyond any bound is treated as one that fails to
+// decode (it is still listed, by its name). With these bounds a picture costs at most about 2 s
+// and 500 MiB.
 #include <QSize>
 #include <QtGlobal>
 
 namespace ZOVed {
 
 struct JpegLayout;
+struct PngLayout;
 
 namespace PictureBounds {
 
@@ -27,14 +30,26 @@ inline constexpr int kMostJpegScans = 256;
 // takes, twice what one at the coefficient bound takes, and under a second of decoding even for
 // scans that visit every coefficient of every block.
 inline constexpr qint64 kMostJpegScanBlocks = qint64{1} << 24;
-// The decoded picture, as the decoder allocates it (Qt's own default, made explicit).
+// Comments and application segments: the decoder keeps those it reads in a list that it walks
+// from the start for every new one. A camera writes fewer than ten.
+inline constexpr int kMostJpegMetadataSegments = 1024;
+// Pictures decoded at full size whatever the thumbnail (all but JPEG): an 8K screen's worth.
+inline constexpr qint64 kMostFullDecodePixels = qint64{1} << 25;
+// A PNG's rows once inflated: that 8K screen in 8-bit colour with alpha. A stream that inflates
+// to more than its rows is refused, however few bytes it takes.
+inline constexpr qint64 kMostPngRowBytes = qint64{1} << 27;
+// A PNG's text and colour profile, inflated: the decoder keeps all of them.
+inline constexpr qint64 kMostPngTextBytes = qint64{16} << 20;
+// The decoded picture, as the decoder allocates it; larger ones are refused by the decoder.
+// Pixels the thumbnail arithmetic cannot walk directly are converted a band of rows at a time,
+// so the picture is never held twice.
 inline constexpr int kMostDecodedMiB = 256;
 
 bool FileSizeAllowed(qint64 bytes);
-// A size the decoder reports from the header; an unknown (invalid) size is left to the
-// decoder's allocation limit.
-bool DeclaredSizeAllowed(const QSize& size);
 bool JpegAllowed(const JpegLayout& layout, qint64 fileBytes);
+bool PngAllowed(const PngLayout& layout);
+// A picture decoded at full size, by the size its header gives (none when it gives none).
+bool FullDecodeAllowed(const QSize& size);
 
 } // namespace PictureBounds
 

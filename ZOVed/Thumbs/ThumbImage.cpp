@@ -95,11 +95,13 @@ void MakeThumbNail(const QImage& Src, QImage& Dest)
         Dest = Src.convertToFormat(QImage::Format_BGR888);
         return;
     }
-    const QImage source = SourcePixelBytes(Src) != 0 ? Src : Src.convertToFormat(QImage::Format_BGR888);
-    const int pixelBytes = SourcePixelBytes(source);
+    // A source the arithmetic cannot walk directly is converted one box of rows at a time, so a
+    // large picture is never held twice.
+    const bool direct = SourcePixelBytes(Src) != 0;
+    const int pixelBytes = direct ? SourcePixelBytes(Src) : 3;
     const int destWidth = Dest.width();
-    const std::vector<int> colSteps = BoxSteps(destWidth, source.width());
-    const std::vector<int> rowSteps = BoxSteps(Dest.height(), source.height());
+    const std::vector<int> colSteps = BoxSteps(destWidth, Src.width());
+    const std::vector<int> rowSteps = BoxSteps(Dest.height(), Src.height());
 
     // One destination row at a time: its source rows are added column box by column box into
     // the sums, then each sum is scaled by the box's reciprocal in 24-bit fixed point.
@@ -108,8 +110,12 @@ void MakeThumbNail(const QImage& Src, QImage& Dest)
     for (int r = 0; r < Dest.height(); ++r) {
         std::fill(sums.begin(), sums.end(), 0U);
         const int rowStep = rowSteps[static_cast<std::size_t>(r)];
+        const QImage band =
+            direct ? QImage() : Src.copy(0, sourceRow, Src.width(), rowStep).convertToFormat(QImage::Format_BGR888);
+        const QImage& rows = direct ? Src : band;
+        const int firstRow = direct ? sourceRow : 0;
         for (int y = 0; y < rowStep; ++y, ++sourceRow) {
-            const uchar* pixel = source.constScanLine(sourceRow);
+            const uchar* pixel = rows.constScanLine(firstRow + y);
             std::uint32_t* sum = sums.data();
             for (int c = 0; c < destWidth; ++c, sum += 3) {
                 for (int x = colSteps[static_cast<std::size_t>(c)]; x > 0; --x, pixel += pixelBytes) {

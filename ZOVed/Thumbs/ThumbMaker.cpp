@@ -2,6 +2,7 @@
 
 #include "ZOVed/Thumbs/JpegLayout.h"
 #include "ZOVed/Thumbs/PictureBounds.h"
+#include "ZOVed/Thumbs/PngLayout.h"
 #include "ZOVed/Thumbs/RegularFile.h"
 #include "ZOVed/Thumbs/ThumbImage.h"
 
@@ -17,35 +18,51 @@ namespace ZOVed {
 namespace {
 
 constexpr int kJpegQuality = 80;
+// Bytes of a file that the listing reads: more than any decoder's header check looks at.
+constexpr qint64 kRecognitionPrefixBytes = 4096;
 
 constexpr char kJpeg[] = "jpeg";
+constexpr char kPng[] = "png";
+constexpr char kBmp[] = "bmp";
+
+// Whether the picture, in a format found from its content, may be decoded: a JPEG or a PNG whose
+// whole file, walked once, shows a decoding within bounds, or a BMP (whose decoding costs what
+// its size does, checked from its header). Pictures in other formats (GIF, TIFF, SVG, ...) are
+// not decoded, since what they cost cannot be known without decoding them.
+bool WithinBounds(QFile& file, const QByteArray& format)
+{
+    if (format == kJpeg) {
+        const std::optional<JpegLayout> layout = ReadJpegLayout(file);
+        return layout && PictureBounds::JpegAllowed(*layout, file.size());
+    }
+    if (format == kPng) {
+        const std::optional<PngLayout> layout =
+            ReadPngLayout(file, PictureBounds::kMostPngRowBytes, PictureBounds::kMostPngTextBytes);
+        return layout && PictureBounds::PngAllowed(*layout);
+    }
+    return format == kBmp;
+}
 
 // Opens the picture's file and checks it against the bounds before a decoder reads its bytes:
-// a regular file of sane size, in a format found from its content (given back), and for a JPEG
-// a layout whose decoding stays within bounds. The file is left at its start.
-bool OpenPicture(const QString& path, QFile& file, QByteArray& format, JpegWalk walk)
+// a regular file of sane size, in a format found from its content (given back) whose decoding
+// stays within bounds. The file is left at its start.
+bool OpenPicture(const QString& path, QFile& file, QByteArray& format)
 {
     if (!OpenRegularFile(path, file) || !PictureBounds::FileSizeAllowed(file.size())) {
         return false;
     }
     format = QImageReader::imageFormat(&file);
-    if (format.isEmpty() || !file.seek(0)) {
-        return false;
-    }
-    if (format == kJpeg) {
-        const std::optional<JpegLayout> layout = ReadJpegLayout(file, walk);
-        return layout && PictureBounds::JpegAllowed(*layout, file.size()) && file.seek(0);
-    }
-    return true;
+    return !format.isEmpty() && file.seek(0) && WithinBounds(file, format) && file.seek(0);
 }
 
 // A reader of the opened picture that decodes no more than the bounds allow; false when the
-// decoder does not take the content or the header claims too large a picture.
-bool PrepareReader(QImageReader& reader)
+// decoder does not take the content or the header claims too large a picture for a format
+// decoded at full size.
+bool PrepareReader(QImageReader& reader, const QByteArray& format)
 {
     reader.setAutoTransform(false);
     reader.setAllocationLimit(PictureBounds::kMostDecodedMiB);
-    return reader.canRead() && PictureBounds::DeclaredSizeAllowed(reader.size());
+    return reader.canRead() && (format == kJpeg || PictureBounds::FullDecodeAllowed(reader.size()));
 }
 
 QSize FittedSize(const QSize& picture, int maxW, int maxH)
@@ -78,23 +95,23 @@ QSize ReducedDecodeSize(const QSize& picture, int maxW, int maxH)
 bool IsRecognisedPicture(const QString& path)
 {
     QFile file;
-    QByteArray format;
-    if (!OpenPicture(path, file, format, JpegWalk::HeadersOnly)) {
+    if (!OpenRegularFile(path, file)) {
         return false;
     }
-    QImageReader reader(&file, format);
-    return PrepareReader(reader);
+    QByteArray prefix = file.read(kRecognitionPrefixBytes);
+    QBuffer buffer(&prefix);
+    return buffer.open(QIODevice::ReadOnly) && !QImageReader::imageFormat(&buffer).isEmpty();
 }
 
 QImage MakeThumbnailBitmap(const QString& path, int maxW, int maxH, DecodeScale scale)
 {
     QFile file;
     QByteArray format;
-    if (!OpenPicture(path, file, format, JpegWalk::WholeFile)) {
+    if (!OpenPicture(path, file, format)) {
         return {};
     }
     QImageReader reader(&file, format);
-    if (!PrepareReader(reader)) {
+    if (!PrepareReader(reader, format)) {
         return {};
     }
     const QSize full = reader.size();

@@ -2,7 +2,7 @@
 // Turning a picture file into a stored thumbnail: decode (the format found from the content,
 // not the name), shrink with the box filter to fit the bound, and compress as JPEG of quality 80.
 // Only regular files are opened, and a picture whose bytes would cost more than the bounds of
-// PictureBounds.h is refused before it is decoded, as if no decoder recognised it.
+// PictureBounds.h is refused before it is decoded, as if it failed to decode.
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -21,8 +21,10 @@ enum class DecodeScale {
               // thumbnail's size stays what the full picture gives
 };
 
-// Whether a decoder recognises the content of the file and its headers stay within the bounds
-// (a JPEG's scans are left to the thumbnail maker: this reads no more than the headers).
+// Whether a decoder recognises the content of the regular file by its header check, from the
+// first few kilobytes of the file only, whatever its size: the listing runs this for every item
+// on the interface thread. The bounds are left to the thumbnail maker, so a picture too costly
+// for a thumbnail is still listed.
 bool IsRecognisedPicture(const QString& path);
 
 // The picture decoded into a 24-bit bitmap shrunk to fit maxW x maxH, or a null image.

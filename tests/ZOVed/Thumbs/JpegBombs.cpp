@@ -48,6 +48,19 @@ QByteArray ClaimedSizeJpeg(int side, bool progressive, bool grey, int commentByt
     return jpeg.insert(2, comments);
 }
 
+QByteArray FullColourClaimedSizeJpeg(int side, int commentBytes)
+{
+    QByteArray jpeg = ClaimedSizeJpeg(side, true, false, commentBytes);
+    // Start of frame: marker, length (2), precision (1), height (2), width (2), count (1), then
+    // each component's id and sampling factors; the luma's are the only ones above 1 x 1.
+    const qsizetype frame = FindMarker(jpeg, '\xC2');
+    if (frame < 0) {
+        return {};
+    }
+    jpeg[frame + 11] = '\x11';
+    return jpeg;
+}
+
 QByteArray RepeatedScanJpeg(const QSize& size, int copies)
 {
     const QByteArray jpeg = JpegBytes(Flat(size, QColor(90, 120, 150)), true, 90);
@@ -61,6 +74,12 @@ QByteArray RepeatedScanJpeg(const QSize& size, int copies)
     }
     const QByteArray scan = jpeg.mid(lastScan, end - lastScan);
     return jpeg.left(lastScan) + scan.repeated(copies) + jpeg.mid(end);
+}
+
+QByteArray ManyCommentsJpeg(int count)
+{
+    QByteArray jpeg = JpegBytes(Flat(QSize(16, 16), QColor(90, 120, 150)), false);
+    return jpeg.insert(2, QByteArray("\xFF\xFE\0\x02", 4).repeated(count));
 }
 
 } // namespace ZOVed::TestPictures

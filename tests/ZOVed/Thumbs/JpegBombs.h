@@ -1,7 +1,8 @@
 #pragma once
 // Hostile JPEGs for the thumbnail maker's tests, its fuzz seeds and its benchmark, made from real
 // JPEGs that Qt writes, then altered the way an attacker would: a frame header that claims a
-// far larger picture than the file holds, or one scan repeated thousands of times.
+// far larger picture than the file holds, one scan repeated thousands of times, or a great many
+// empty comments.
 #include <QByteArray>
 #include <QSize>
 
@@ -11,8 +12,13 @@ namespace ZOVed::TestPictures {
 // claims side x side pixels; progressive ones make the decoder keep coefficients for every
 // claimed block.
 QByteArray ClaimedSizeJpeg(int side, bool progressive, bool grey, int commentBytes = 0);
+// As above, progressive and in colour, with every component at full resolution (4:4:4), as an
+// editor or a camera's highest setting writes them.
+QByteArray FullColourClaimedSizeJpeg(int side, int commentBytes);
 // A progressive JPEG of a flat picture whose last scan (the luma refinement, which visits every
 // coefficient of every block) follows itself `copies` times in all.
 QByteArray RepeatedScanJpeg(const QSize& size, int copies);
+// A small JPEG with `count` empty comment segments right after its start of image.
+QByteArray ManyCommentsJpeg(int count);
 
 } // namespace ZOVed::TestPictures

@@ -1,7 +1,7 @@
 // The JPEG marker walk: what it reads from JPEGs that Qt writes (size, scans, the coefficient
-// buffer of progressive pictures, the blocks each scan decodes), that it stops after the first
-// scan when asked to, that it passes over a scan's data the way the decoder does, and the bytes
-// it refuses as the JPEG library would.
+// buffer of progressive pictures, the blocks each scan decodes, the comments and application
+// segments), that it passes over a scan's data the way the decoder does, and the bytes it
+// refuses as the JPEG library would.
 #include <QBuffer>
 #include <QTest>
 
@@ -12,16 +12,14 @@
 using namespace ZOVed;
 using namespace ZOVed::TestPictures;
 
-Q_DECLARE_METATYPE(ZOVed::JpegWalk)
-
 namespace {
 
-std::optional<JpegLayout> Walk(const QByteArray& bytes, JpegWalk walk = JpegWalk::WholeFile)
+std::optional<JpegLayout> Walk(const QByteArray& bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return ReadJpegLayout(buffer, walk);
+    return ReadJpegLayout(buffer);
 }
 
 // A frame header of one 8-bit component (id 1, no subsampling) of the given size.
@@ -74,11 +72,6 @@ private slots:
         QCOMPARE(progressive->Scans, 10);
         QCOMPARE(progressive->CoefficientBytes, qint64{(80 * 60 + 2 * 40 * 30) * 128});
 
-        const auto first = Walk(JpegBytes(photo, true), JpegWalk::HeadersOnly);
-        QVERIFY(first);
-        QCOMPARE(first->Scans, 1);
-        QVERIFY(first->WholeImageBuffered);
-
         const auto grey = Walk(JpegBytes(photo.convertToFormat(QImage::Format_Grayscale8), true));
         QVERIFY(grey);
         QCOMPARE(grey->Scans, 6);
@@ -94,6 +87,10 @@ private slots:
         QVERIFY(claimed);
         QCOMPARE(QSize(claimed->Width, claimed->Height), QSize(46336, 46336));
         QCOMPARE(claimed->CoefficientBytes, qint64{5792} * 5792 * 128);
+        // The picture's own JFIF segment, then the comments.
+        const auto commented = Walk(ManyCommentsJpeg(300));
+        QVERIFY(commented);
+        QCOMPARE(commented->MetadataSegments, 301);
     }
 
     // Inside a scan's data, a stuffed zero and a restart marker belong to the data; fill bytes

@@ -119,14 +119,25 @@ private slots:
         QCOMPARE(dest, source);
     }
 
-    void ThirtyTwoBitSourceShrinksLikeItsTwentyFourBitCopy()
+    // 32-bit pixels are walked in place; any other kind is converted a box of rows at a time.
+    void AnySourceShrinksLikeItsTwentyFourBitCopy_data()
     {
-        const QImage source = TestPictures::PhotoLike(QSize(640, 480), 7);
-        QImage fromRgb32 = NewBitmap24(255, 191);
+        QTest::addColumn<QImage>("source");
+        const QImage photo = TestPictures::PhotoLike(QSize(640, 480), 7);
+        QTest::newRow("32-bit") << photo;
+        QTest::newRow("grey") << photo.convertToFormat(QImage::Format_Grayscale8);
+        QTest::newRow("palette") << photo.convertToFormat(QImage::Format_Indexed8);
+        QTest::newRow("1-bit") << photo.convertToFormat(QImage::Format_Mono);
+        QTest::newRow("16 bits a channel") << photo.convertToFormat(QImage::Format_RGBA64);
+    }
+    void AnySourceShrinksLikeItsTwentyFourBitCopy()
+    {
+        QFETCH(QImage, source);
+        QImage fromSource = NewBitmap24(255, 191);
         QImage fromBgr24 = NewBitmap24(255, 191);
-        MakeThumbNail(source, fromRgb32);
+        MakeThumbNail(source, fromSource);
         MakeThumbNail(source.convertToFormat(QImage::Format_BGR888), fromBgr24);
-        QCOMPARE(fromRgb32, fromBgr24);
+        QCOMPARE(fromSource, fromBgr24);
     }
 
     void BilinearScalingWeighsTheFourNeighbours()

@@ -1,8 +1,10 @@
 // The thumbnail maker against hostile files: JPEGs that claim far more than they hold, repeat a
-// scan, or pass one bound but not another are refused before decoding (and those whose headers
-// give them away are not listed at all), while ordinary pictures, a file cut short and pictures
-// just within the bounds still make thumbnails; only regular files are opened, so a FIFO that
-// bears a picture's name neither blocks nor counts as a picture.
+// scan, carry too many comments, or pass one bound but not another, PNGs that claim too many
+// pixels or inflate to far more than their rows or their text may, a BMP of too many pixels, and
+// SVG documents, are refused before decoding (yet listed, as their decoders recognise them), while
+// ordinary pictures, a file cut short and pictures just within the bounds still make thumbnails;
+// only regular files are opened, so a FIFO that bears a picture's name neither blocks nor counts
+// as a picture.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +15,8 @@
 #include <QTest>
 
 #include "JpegBombs.h"
+#include "PngBombs.h"
+#include "SvgBombs.h"
 #include "TestPictures.h"
 #include "ZOVed/Thumbs/ThumbMaker.h"
 
@@ -36,31 +40,39 @@ QString WriteFile(const QTemporaryDir& folder, const QString& name, const QByteA
 class ThumbMakerBoundsTest : public QObject {
     Q_OBJECT
 private slots:
+    // Each is listed, since its decoder recognises its header, but none is decoded.
     void HostilePicturesAreRefusedBeforeDecoding_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("listed");  // its headers alone do not give it away
-        QTest::newRow("progressive, 519 bytes claim 46336 square, colour") << ClaimedSizeJpeg(46336, true, false) << false;
-        QTest::newRow("progressive, 281 bytes claim 46336 square, grey") << ClaimedSizeJpeg(46336, true, true) << false;
-        QTest::newRow("baseline, claims 46336 square") << ClaimedSizeJpeg(46336, false, false) << false;
-        QTest::newRow("claims 4000 square in a few hundred bytes") << ClaimedSizeJpeg(4000, false, false) << false;
+        QTest::newRow("progressive, 519 bytes claim 46336 square, colour") << ClaimedSizeJpeg(46336, true, false);
+        QTest::newRow("progressive, 281 bytes claim 46336 square, grey") << ClaimedSizeJpeg(46336, true, true);
+        QTest::newRow("baseline, claims 46336 square") << ClaimedSizeJpeg(46336, false, false);
+        QTest::newRow("claims 4000 square in a few hundred bytes") << ClaimedSizeJpeg(4000, false, false);
         QTest::newRow("claims 20000 square, enough bytes, too many pixels")
-            << ClaimedSizeJpeg(20000, false, false, 400'000) << false;
+            << ClaimedSizeJpeg(20000, false, false, 400'000);
         QTest::newRow("progressive, claims 11000 square, enough bytes, too many coefficients")
-            << ClaimedSizeJpeg(11000, true, false, 200'000) << false;
-        QTest::newRow("last scan of 2048 square 5000 times") << RepeatedScanJpeg(QSize(2048, 2048), 5000) << true;
-        QTest::newRow("last scan of 64 square 300 times: too many scans") << RepeatedScanJpeg(QSize(64, 64), 300) << true;
+            << ClaimedSizeJpeg(11000, true, false, 200'000);
+        QTest::newRow("last scan of 2048 square 5000 times") << RepeatedScanJpeg(QSize(2048, 2048), 5000);
+        QTest::newRow("last scan of 64 square 300 times: too many scans") << RepeatedScanJpeg(QSize(64, 64), 300);
         QTest::newRow("last scan of 4096 square 100 times: too much scan work")
-            << RepeatedScanJpeg(QSize(4096, 4096), 100) << true;
+            << RepeatedScanJpeg(QSize(4096, 4096), 100);
+        QTest::newRow("JPEG of 1025 empty comments") << ManyCommentsJpeg(1025);
+        QTest::newRow("1-bit PNG, 8192 square") << ZeroPng(QSize(8192, 8192), PngPixels::Grey1);
+        QTest::newRow("1 x 1 PNG, 64 KB more of compressed zeros") << TrailingZerosPng(64 * 1024);
+        QTest::newRow("1 x 1 PNG, 3 texts of 6 MB of zeros") << CompressedTextPng(3, 6'000'000);
+        QImage mono(6000, 6000, QImage::Format_Mono);
+        mono.fill(1);
+        QTest::newRow("1-bit BMP, 6000 square") << Encoded(mono, "BMP");
+        QTest::newRow("SVG of 10 rectangles") << SeeThroughRectanglesSvg(10, 100);
+        QTest::newRow("SVG of one shape drawn 4 times") << ReusedShapeSvg(2, 2);
     }
     void HostilePicturesAreRefusedBeforeDecoding()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(bool, listed);
         QTemporaryDir folder;
         const QString path = WriteFile(folder, QStringLiteral("IMG_0001.JPG"), bytes);
         QVERIFY(!path.isEmpty());
-        QCOMPARE(IsRecognisedPicture(path), listed);
+        QVERIFY(IsRecognisedPicture(path));
         QVERIFY(MakeStoredThumbnail(path, 255, 255).Jpeg.isEmpty());
     }
 
@@ -76,6 +88,17 @@ private slots:
                                                << QSize(255, 191);
         QTest::newRow("progressive JPEG cut in half") << progressive.left(progressive.size() / 2) << QSize(255, 191);
         QTest::newRow("PNG") << Encoded(photo, "PNG") << QSize(255, 191);
+        QTest::newRow("PNG with alpha") << Encoded(photo.convertToFormat(QImage::Format_ARGB32), "PNG")
+                                        << QSize(255, 191);
+        QTest::newRow("16-bit PNG") << Encoded(photo.convertToFormat(QImage::Format_RGBA64), "PNG") << QSize(255, 191);
+        QTest::newRow("palette PNG") << Encoded(photo.convertToFormat(QImage::Format_Indexed8), "PNG")
+                                     << QSize(255, 191);
+        QImage described = photo;
+        described.setText(QStringLiteral("Description"), QString(100'000, QLatin1Char('x')));
+        QTest::newRow("PNG with a long text") << Encoded(described, "PNG") << QSize(255, 191);
+        QTest::newRow("1-bit PNG, 5792 square") << ZeroPng(QSize(5792, 5792), PngPixels::Grey1) << QSize(255, 255);
+        QTest::newRow("1 x 1 PNG, 2 texts of 6 MB of zeros") << CompressedTextPng(2, 6'000'000) << QSize(1, 1);
+        QTest::newRow("JPEG of 1023 empty comments") << ManyCommentsJpeg(1023) << QSize(16, 16);
         QTest::newRow("BMP") << Encoded(photo, "BMP") << QSize(255, 191);
         QTest::newRow("last scan of 64 square 240 times: 249 scans") << RepeatedScanJpeg(QSize(64, 64), 240)
                                                                      << QSize(64, 64);

@@ -1,6 +1,7 @@
-// The thumbnail view as the scan page uses it: loading (unrecognised files left out), the worker
-// filling every item, the status line, "Select All", the selection handed back, clearing, the
-// red caption of a deleted item, and captions that stay legible on the selection.
+// The thumbnail view as the scan page uses it: loading (unrecognised files left out, pictures
+// too costly for a thumbnail kept), the worker filling every item, the status line, "Select
+// All", the selection handed back, clearing, the red caption of a deleted item, and captions
+// that stay legible on the selection.
 #include <QCheckBox>
 #include <QHash>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <cmath>
 
 #include "AllThumbnailsMade.h"
+#include "JpegBombs.h"
 #include "TestPictures.h"
 #include "ZOVed/Thumbs/TThmbViewForm.h"
 #include "ZOVed/Thumbs/ThumbThread.h"
@@ -121,6 +123,44 @@ private slots:
         QCOMPARE(form.Item(1).DevFileName, QStringLiteral("IMG_1.JPG"));
         QCOMPARE(form.labInfo->text(), QStringLiteral("3 items, 0 selected (0 Bytes)"));
         QTRY_VERIFY(form.WorkerFinished());
+    }
+
+    // A picture whose thumbnail would cost more than the bounds is still listed, by its caption,
+    // without an image, and Recover (which reads the selection) takes it.
+    void PicturesTooCostlyForAThumbnailAreListedAndRecovered_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("fileSize");  // grown with zeros to this, when larger
+        const QByteArray photo = TestPictures::JpegBytes(TestPictures::PhotoLike(QSize(2048, 1536), 5), false);
+        QTest::newRow("picture file over 64 MiB") << photo << (qint64{64} << 20) + 1;
+        QTest::newRow("progressive 4:4:4 JPEG of 36 megapixels")
+            << TestPictures::FullColourClaimedSizeJpeg(6000, 40'000) << qint64{0};
+        QTest::newRow("JPEG cut short to fewer than pixels / 1024 bytes") << photo.left(2048) << qint64{0};
+    }
+    void PicturesTooCostlyForAThumbnailAreListedAndRecovered()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, fileSize);
+        PictureList pictures(1);
+        const QString path = pictures.folder.filePath(QStringLiteral("costly.jpg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+        QVERIFY(file.resize(std::max(fileSize, file.size())));
+        file.close();
+        int record = 0;
+        pictures.items.append(TRI_ITEM{QStringLiteral("IMG_9999.JPG"), path, 1, 0, false, &record});
+        TThmbViewForm form(nullptr);
+        form.LoadFileList(pictures.items);
+        QCOMPARE(form.ItemCount(), 2);
+        QCOMPARE(form.Item(1).DevFileName, QStringLiteral("IMG_9999.JPG"));
+        QTRY_VERIFY(AllThumbnailsMade(form));
+        QVERIFY(!form.Item(0).Image.isEmpty());
+        QVERIFY(form.Item(1).Image.isEmpty());
+        form.CheckBox1->setChecked(true);
+        QList<void*> records;
+        form.GetSelectionList(records);
+        QCOMPARE(records, QList<void*>({&pictures.records[0], &record}));
     }
 
     void StatusLineFollowsTheSelection()

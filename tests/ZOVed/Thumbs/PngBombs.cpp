@@ -1,0 +1,110 @@
+#include "PngBombs.h"
+
+#include <QtEndian>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+
+namespace ZOVed::TestPictures {
+
+namespace {
+
+constexpr char kSignature[] = "\x89PNG\r\n\x1A\n";
+constexpr int kZeroBlock = 64 * 1024;
+
+QByteArray BigEndian32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray Chunk(const char* type, const QByteArray& data)
+{
+    const QByteArray typed = QByteArray(type, 4) + data;
+    const auto crc = static_cast<quint32>(
+        crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), static_cast<uInt>(typed.size())));
+    return BigEndian32(static_cast<quint32>(data.size())) + typed + BigEndian32(crc);
+}
+
+QByteArray Header(const QSize& size, int bitDepth, int colourType)
+{
+    QByteArray data =
+        BigEndian32(static_cast<quint32>(size.width())) + BigEndian32(static_cast<quint32>(size.height()));
+    data += static_cast<char>(bitDepth);
+    data += static_cast<char>(colourType);
+    data += QByteArray(3, '\0');  // deflate, adaptive filtering, not interlaced
+    return data;
+}
+
+// One zlib stream of zeros, fed as many at a time as `nextFeed` asks for (at most a block)
+// until it asks for none; then the stream is ended.
+QByteArray DeflatedZeros(const std::function<qint64(const z_stream&)>& nextFeed)
+{
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    static const std::array<Bytef, kZeroBlock> zeros{};
+    std::array<Bytef, kZeroBlock> out{};
+    QByteArray compressed;
+    int flush = Z_NO_FLUSH;
+    int result = Z_OK;
+    while (result != Z_STREAM_END) {
+        if (stream.avail_in == 0 && flush == Z_NO_FLUSH) {
+            const qint64 feed = std::min<qint64>(nextFeed(stream), kZeroBlock);
+            if (feed <= 0) {
+                flush = Z_FINISH;
+            } else {
+                stream.next_in = const_cast<Bytef*>(zeros.data());
+                stream.avail_in = static_cast<uInt>(feed);
+            }
+        }
+        stream.next_out = out.data();
+        stream.avail_out = kZeroBlock;
+        result = deflate(&stream, flush);
+        compressed.append(reinterpret_cast<const char*>(out.data()), kZeroBlock - static_cast<int>(stream.avail_out));
+    }
+    deflateEnd(&stream);
+    return compressed;
+}
+
+QByteArray Png(const QByteArray& header, const QByteArray& compressed, const QByteArray& chunks = {})
+{
+    return QByteArray(kSignature, 8) + Chunk("IHDR", header) + chunks + Chunk("IDAT", compressed) +
+           Chunk("IEND", {});
+}
+
+QByteArray Zeros(qint64 count)
+{
+    return DeflatedZeros([count](const z_stream& stream) { return count - static_cast<qint64>(stream.total_in); });
+}
+
+} // namespace
+
+QByteArray ZeroPng(const QSize& size, PngPixels pixels)
+{
+    const bool rgba = pixels == PngPixels::Rgba8;
+    const qint64 rowBytes = rgba ? qint64{size.width()} * 4 : (qint64{size.width()} + 7) / 8;
+    // Each row is its filter byte (none) and its pixels, all zero.
+    const qint64 raw = (rowBytes + 1) * size.height();
+    return Png(Header(size, rgba ? 8 : 1, rgba ? 6 : 0), Zeros(raw));
+}
+
+QByteArray TrailingZerosPng(qint64 compressedBytes)
+{
+    const QByteArray compressed = DeflatedZeros([compressedBytes](const z_stream& stream) {
+        return static_cast<qint64>(stream.total_out) < compressedBytes ? kZeroBlock : 0;
+    });
+    return Png(Header(QSize(1, 1), 8, 0), compressed);
+}
+
+QByteArray CompressedTextPng(int chunks, qint64 textBytes)
+{
+    // Keyword, its end, the compression method, then the text.
+    const QByteArray text = Chunk("zTXt", QByteArray("Comment\0\0", 9) + Zeros(textBytes));
+    return Png(Header(QSize(1, 1), 8, 0), Zeros(2), text.repeated(chunks));
+}
+
+} // namespace ZOVed::TestPictures
