@@ -1,6 +1,6 @@
 #pragma once
-// Counts the times a file is opened, by anyone, from its making until Opens() is asked, as the
-// kernel reports them (inotify). The opens are queued in the kernel: nothing here waits for them.
+// Counts the times a file is opened, by anyone, from the counter's making on, as the kernel reports
+// them (inotify). The kernel queues each open as it happens: nothing here waits for them.
 #include <sys/inotify.h>
 #include <unistd.h>
 
