@@ -51,6 +51,15 @@ int CopyBytes(int from, int to)
 
 } // namespace
 
+Corvane::UniqueFd OpenCopySource(const QString& path, QString& reason)
+{
+    Corvane::UniqueFd source(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (!source.IsValid()) {
+        reason = qt_error_string(errno);
+    }
+    return source;
+}
+
 CopyTargetFolder::CopyTargetFolder(const QString& path)
     : folder_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
 {
@@ -59,7 +68,7 @@ CopyTargetFolder::CopyTargetFolder(const QString& path)
     }
 }
 
-NewFileCopy CopyTargetFolder::CopyIn(const QString& source, const std::u16string& name, QString& reason) const
+NewFileCopy CopyTargetFolder::CopyIn(int source, const std::u16string& name, QString& reason) const
 {
     if (!folder_.IsValid()) {
         reason = openError_;
@@ -68,11 +77,6 @@ NewFileCopy CopyTargetFolder::CopyIn(const QString& source, const std::u16string
     const std::string systemName = Corvane::WideToUtf8(name);
     if (!IsOneComponent(systemName)) {
         reason = QStringLiteral("not a file name");
-        return NewFileCopy::Failed;
-    }
-    const Corvane::UniqueFd from(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
-    if (!from.IsValid()) {
-        reason = qt_error_string(errno);
         return NewFileCopy::Failed;
     }
     Corvane::UniqueFd to(
@@ -84,7 +88,7 @@ NewFileCopy CopyTargetFolder::CopyIn(const QString& source, const std::u16string
         reason = qt_error_string(errno);
         return NewFileCopy::Failed;
     }
-    int error = CopyBytes(from.Get(), to.Get());
+    int error = CopyBytes(source, to.Get());
     // Closing is the last chance for a folder on the network to say it could not write.
     if (!to.Reset() && error == 0) {
         error = errno;

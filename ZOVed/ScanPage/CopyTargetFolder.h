@@ -17,14 +17,19 @@ enum class NewFileCopy {
     Failed,
 };
 
+// `path` opened for reading, to be offered to CopyIn under one name after another; not valid,
+// with `reason` set, when it cannot be opened.
+Corvane::UniqueFd OpenCopySource(const QString& path, QString& reason);
+
 class CopyTargetFolder {
 public:
     explicit CopyTargetFolder(const QString& path);
 
-    // Copies `source` into a new file `name` directly inside the folder. Never replaces an entry
-    // and never follows one. On failure `reason` holds the system's word for what failed, and no
-    // part of the new file stays behind.
-    NewFileCopy CopyIn(const QString& source, const std::u16string& name, QString& reason) const;
+    // Copies the rest of the open file `source` into a new file `name` directly inside the
+    // folder; nothing is read from `source` when the name is taken. Never replaces an entry and
+    // never follows one. On failure `reason` holds the system's word for what failed, and no part
+    // of the new file stays behind.
+    NewFileCopy CopyIn(int source, const std::u16string& name, QString& reason) const;
 
 private:
     Corvane::UniqueFd folder_;

@@ -5,13 +5,12 @@
 
 #include "Corvane/Common/FileNames.h"
 #include "ZOVed/ScanPage/CopyTargetFolder.h"
+#include "ZOVed/ScanPage/RecoveryNames.h"
 
 namespace ZOVed {
 
 namespace {
 
-// Enough for any folder a person keeps; past it the item is reported as not copied.
-constexpr unsigned kMostNumberedNames = 10000;
 // Lines of failures the closing message lists before it only counts the rest.
 constexpr int kMostListedFailures = 15;
 constexpr std::u16string_view kUnnamedItem = u"Recovered item";
@@ -46,21 +45,19 @@ std::u16string ThumbnailFileName(const std::u16string& name, const QString& file
 }
 
 // Copies without ever replacing an entry; false with `reason` set when the copy failed.
-bool CopyUnderFreeName(const QString& source, const CopyTargetFolder& folder, const std::u16string& name,
-                       QString& reason)
+bool CopyUnderFreeName(const QString& source, const CopyTargetFolder& folder, RecoveryNames& names,
+                       const std::u16string& name, QString& reason)
 {
-    for (unsigned n = 1; n <= kMostNumberedNames; ++n) {
-        switch (folder.CopyIn(source, n == 1 ? name : Corvane::NumberedFileName(name, n), reason)) {
-        case NewFileCopy::Copied:
-            return true;
-        case NewFileCopy::Failed:
-            return false;
-        case NewFileCopy::NameTaken:
-            break;
-        }
+    const Corvane::UniqueFd from = OpenCopySource(source, reason);
+    if (!from.IsValid()) {
+        return false;
     }
-    reason = QStringLiteral("no free name left");
-    return false;
+    const auto copyIn = [&](const std::u16string& candidate) { return folder.CopyIn(from.Get(), candidate, reason); };
+    const NewFileCopy result = names.Place(name, copyIn);
+    if (result == NewFileCopy::NameTaken) {
+        reason = QStringLiteral("no free name left");
+    }
+    return result == NewFileCopy::Copied;
 }
 
 } // namespace
@@ -69,6 +66,7 @@ RecoveryOutcome RecoverInto(const QString& folder, const QList<RecoveryItem>& it
 {
     RecoveryOutcome outcome;
     const CopyTargetFolder target(folder);
+    RecoveryNames names;
     for (const RecoveryItem& item : items) {
         ++outcome.selected;
         std::u16string name = Corvane::SafeFileName(item.deviceName.toStdU16String(), kUnnamedItem);
@@ -80,7 +78,7 @@ RecoveryOutcome RecoverInto(const QString& folder, const QList<RecoveryItem>& it
             name = ThumbnailFileName(name, item.source);
         }
         QString reason;
-        if (!CopyUnderFreeName(item.source, target, name, reason)) {
+        if (!CopyUnderFreeName(item.source, target, names, name, reason)) {
             outcome.failures << QStringLiteral("%1 (%2)").arg(Shown(name), reason);
             continue;
         }

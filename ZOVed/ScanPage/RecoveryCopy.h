@@ -1,10 +1,11 @@
 #pragma once
 // Copies the files behind the selected items into the folder the user chose. Nothing there is
 // ever replaced: a name already taken, by the user's own file or by an earlier item of the same
-// recovery, gets a numbered suffix ("IMG_0001 (2).JPG"). Names come from the device and are made
-// safe by the engine's file-name rule (Corvane/Common/FileNames.h), so every file lands directly
-// inside the chosen folder. A thumbnail is saved as one, under the item's name marked as such and
-// with the extension its bytes call for: "IMG_0003 (thumbnail).JPG".
+// recovery, gets a numbered suffix ("IMG_0001 (2).JPG"; see ZOVed/ScanPage/RecoveryNames.h).
+// Names come from the device and are made safe by the engine's file-name rule
+// (Corvane/Common/FileNames.h), so every file lands directly inside the chosen folder. A
+// thumbnail is saved as one, under the item's name marked as such and with the extension its
+// bytes call for: "IMG_0003 (thumbnail).JPG".
 #include <QList>
 #include <QString>
 #include <QStringList>

@@ -12,14 +12,18 @@
 #include "ZOVed/ScanPage/CategoryRecords.h"
 #include "ZOVed/ScanPage/CategoryTree.h"
 #include "ZOVed/ScanPage/RecoveryCopy.h"
+#include "ZOVed/ScanPage/RecoveryNames.h"
 #include "ZOVed/ScanPage/ScanProgress.h"
+#include "tests/ZOVed/ScanPage/FileOpenCount.h"
 #include "tests/ZOVed/ScanPage/FileSizeLimit.h"
 
 #include <cerrno>
 #include <iterator>
+#include <set>
 
 using namespace ZOVed;
 using Corvane::RI_Photo;
+using ScanPageTesting::FileOpenCount;
 using ScanPageTesting::FileSizeLimit;
 
 namespace {
@@ -57,6 +61,46 @@ QStringList ShownNames(const ScanResults& results, int node)
         names << QString::fromStdU16String(shown.record->DevFileName) + "=" + QFileInfo(shown.picture).fileName();
     }
     return names;
+}
+
+// A folder in memory that counts the files it is asked to make, comparing names as a file system
+// that tells letter case and accent composition apart does, or as one that does not.
+class CountingFolder {
+public:
+    CountingFolder(const QStringList& names, bool caseBlind) : caseBlind_(caseBlind)
+    {
+        for (const QString& name : names) {
+            names_.insert(Compared(name));
+        }
+    }
+
+    NewFileCopy Make(const std::u16string& name)
+    {
+        ++attempts_;
+        return names_.insert(Compared(QStringView(name).toString())).second ? NewFileCopy::Copied
+                                                                            : NewFileCopy::NameTaken;
+    }
+
+    int Attempts() const { return attempts_; }
+
+private:
+    QString Compared(const QString& name) const
+    {
+        return caseBlind_ ? name.normalized(QString::NormalizationForm_C).toCaseFolded() : name;
+    }
+
+    bool caseBlind_;
+    std::set<QString> names_;
+    int attempts_ = 0;
+};
+
+QStringList Repeated(const QStringList& names, int times)
+{
+    QStringList repeated;
+    for (int i = 0; i < times; ++i) {
+        repeated += names;
+    }
+    return repeated;
 }
 
 } // namespace
@@ -317,6 +361,91 @@ private slots:
         QCOMPARE(outcome.failures, (QStringList{"A.JPG (" + reason + ")", "C.JPG (" + reason + ")"}));
         // No part of a failed copy stays behind.
         QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList{"B.JPG"});
+    }
+
+    void EachItemTriesOnlyItsOwnNextNames_data()
+    {
+        QTest::addColumn<QStringList>("there");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<bool>("caseBlind");
+        const QStringList numbered{"5003.JPG", "5003 (2).JPG", "5003 (4).JPG"};
+        QTest::addRow("one name") << numbered << Repeated({"5003.JPG"}, 10000) << false;
+        QTest::addRow("letter case, on a disk that tells it apart")
+            << numbered << Repeated({"5003.JPG", "5003.jpg"}, 5000) << false;
+        QTest::addRow("letter case, on a disk that does not") << numbered << Repeated({"5003.JPG", "5003.jpg"}, 5000)
+                                                              << true;
+        const QString composed = QString::fromUtf8("Caf\u00e9.JPG");
+        const QString decomposed = QString::fromUtf8("Cafe\u0301.JPG");
+        QTest::addRow("accents, on a disk that does not tell their composition apart")
+            << QStringList{composed} << Repeated({composed, decomposed}, 500) << true;
+        // 255 bytes each, alike but for the end of the stem, which every number cuts away.
+        QStringList longNames;
+        for (int i = 0; i < 1000; ++i) {
+            longNames << QString(247, u'a') + QStringLiteral("%1.jpg").arg(i, 4, 10, QChar(u'0'));
+        }
+        QTest::addRow("long names that meet when numbered") << QStringList() << Repeated(longNames, 2) << false;
+    }
+    void EachItemTriesOnlyItsOwnNextNames()
+    {
+        QFETCH(QStringList, there);
+        QFETCH(QStringList, items);
+        QFETCH(bool, caseBlind);
+        CountingFolder folder(there, caseBlind);
+        RecoveryNames names;
+        const auto make = [&](const std::u16string& name) { return folder.Make(name); };
+        for (const QString& item : items) {
+            QCOMPARE(names.Place(item.toStdU16String(), make), NewFileCopy::Copied);
+        }
+        // Every name an item tries is its own, or taken by a file that was there: none is tried twice.
+        QVERIFY2(folder.Attempts() <= items.size() + there.size(),
+                 qPrintable(QString("%1 attempts for %2 items").arg(folder.Attempts()).arg(items.size())));
+    }
+
+    void ManyItemsOfOneNameAllLandNumberedAfterTheFilesThere()
+    {
+        QTemporaryDir sources;
+        QTemporaryDir target;
+        const QStringList contents{"first", "second", "third"};
+        for (const QString& content : contents) {
+            QVERIFY(WriteFile(sources.filePath(content), content.toUtf8()));
+        }
+        const QStringList there{"5003.JPG", "5003 (2).JPG", "5003 (4).JPG"};
+        for (const QString& name : there) {
+            QVERIFY(WriteFile(target.filePath(name), "the user's own"));
+        }
+        constexpr int kItems = 10001;
+        QList<RecoveryItem> items;
+        for (int i = 0; i < kItems; ++i) {
+            items.append({sources.filePath(contents[i % contents.size()]), "DCIM/5003.JPG"});
+        }
+        const RecoveryOutcome outcome = RecoverInto(target.path(), items);
+        QCOMPARE(outcome.failures, QStringList());
+        QCOMPARE(outcome.copied, kItems);
+        for (const QString& name : there) {
+            QCOMPARE(ReadFile(target.filePath(name)), QByteArray("the user's own"));
+        }
+        // The free numbers in order: 3, then 5 and on without a gap.
+        for (int i = 0; i < kItems; ++i) {
+            const QString name = QStringLiteral("5003 (%1).JPG").arg(i == 0 ? 3 : i + 4);
+            QCOMPARE(ReadFile(target.filePath(name)), contents[i % contents.size()].toUtf8());
+        }
+        QCOMPARE(QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(),
+                 kItems + there.size());
+    }
+
+    void TheSourceIsOpenedOncePerItemWhateverNamesItTries()
+    {
+        QTemporaryDir sources;
+        QTemporaryDir target;
+        const QString source = sources.filePath("a.jpg");
+        QVERIFY(WriteFile(source, "bytes"));
+        QVERIFY(WriteFile(target.filePath("5003.JPG"), "the user's own"));
+        FileOpenCount opens(source);
+        QVERIFY(opens.IsWatching());
+        constexpr int kItems = 100;
+        const RecoveryOutcome outcome = RecoverInto(target.path(), QList<RecoveryItem>(kItems, {source, "5003.JPG"}));
+        QCOMPARE(outcome.copied, kItems);
+        QCOMPARE(opens.Opens(), kItems);
     }
 
     void EveryItemCopiedIsASuccessfulRecovery()
