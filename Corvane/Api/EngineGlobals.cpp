@@ -8,7 +8,7 @@
 #include "Corvane/Operation/Scan/ScanControl.h"
 #include "Corvane/Operation/Scan/WorkFolders.h"
 
-#include <memory>
+#include <utility>
 
 namespace Corvane {
 
@@ -47,14 +47,19 @@ public:
     ScanControl scanControl{CreateScanner, &deviceManager.callbacks};
 };
 
-std::unique_ptr<EngineGlobals> g_engine;
+// A plain pointer on purpose: the globals are made by Lib_Initialize and freed by Lib_Terminate,
+// never by the exit handlers. Those free statics in the reverse order they were made, so an owner
+// of static life would free the globals after the log's state and the reader's pointer, which
+// freeing them still uses, were gone. After a failed start the program ends without
+// Lib_Terminate, and the globals end with the process.
+EngineGlobals* g_engine = nullptr;
 
 } // namespace
 
 void InitEngineGlobals()
 {
-    g_engine.reset();
-    g_engine = std::make_unique<EngineGlobals>();
+    FreeEngineGlobals();
+    g_engine = new EngineGlobals;
 }
 
 void StopEngineThreads()
@@ -70,7 +75,7 @@ void StopEngineThreads()
 
 std::int32_t FreeEngineGlobals()
 {
-    g_engine.reset();
+    delete std::exchange(g_engine, nullptr);
     return 0;
 }
 

@@ -6,11 +6,14 @@
 #include "Corvane/Common/TextConvert.h"
 #include "Corvane/Common/Utf8Coder.h"
 
+#include <utility>
+
 namespace Corvane {
 
 namespace {
 
-std::unique_ptr<MediaInfoReader> s_engineReader;
+// Made and freed with the engine's other globals, never by the exit handlers (see EngineGlobals).
+MediaInfoReader* s_engineReader = nullptr;
 
 // MediaInfoLib speaks wchar_t text; the engine speaks UTF-16 and UTF-8.
 MediaInfoLib::String ToMediaInfoText(const std::string& utf8)
@@ -56,19 +59,19 @@ bool MediaInfoReader::ReadImage(const std::u16string& path, ImageFacts& facts)
 
 MediaInfoReader* MediaInfoReader::Engine()
 {
-    return s_engineReader.get();
+    return s_engineReader;
 }
 
 void MediaInfoReader::CreateEngineReader()
 {
     if (!s_engineReader) {
-        s_engineReader = std::make_unique<MediaInfoReader>();
+        s_engineReader = new MediaInfoReader;
     }
 }
 
 void MediaInfoReader::FreeEngineReader()
 {
-    s_engineReader.reset();
+    delete std::exchange(s_engineReader, nullptr);
 }
 
 } // namespace Corvane
