@@ -17,6 +17,8 @@ namespace {
 
 constexpr std::uint32_t kNoEntry = std::numeric_limits<std::uint32_t>::max();
 constexpr std::size_t kMinPathsPerThread = 4096;
+// About the comparisons that one lookup of a component among all of them takes.
+constexpr std::size_t kFewPlaces = 64;
 
 // A row's lowered paths, by which rows that get the same answer are told.
 struct RowKey {
@@ -136,19 +138,23 @@ bool LibraryFileIndex::ForEachContaining(std::u16string_view loweredKey, const S
     }
     // Each of the key's components must lie on a component of a matching path: the whole ones
     // on an equal one, the last (which may end inside a component) on one it begins. The key's
-    // rarest component gives the fewest places to compare the whole key at.
+    // rarest component gives the fewest places to compare the whole key at. The components are
+    // looked up from the last, a file's name and mostly rare, and the lookups end at one of a few
+    // places, which are compared sooner than a rarer one would be looked up.
     std::span<const Component> rarest;
     std::size_t rarestSlash = 0;
-    for (std::size_t slash = 0; slash != std::u16string_view::npos;) {
-        const std::size_t next = loweredKey.find(u'/', slash + 1);
-        const std::u16string_view text =
-            loweredKey.substr(slash + 1, next == std::u16string_view::npos ? next : next - slash - 1);
-        const auto places = next == std::u16string_view::npos ? StartingWith(text) : Equal(text);
-        if (slash == 0 || places.size() < rarest.size()) {
+    for (std::size_t end = loweredKey.size();;) {
+        const std::size_t slash = loweredKey.rfind(u'/', end - 1);
+        const std::u16string_view text = loweredKey.substr(slash + 1, end - slash - 1);
+        const auto places = end == loweredKey.size() ? StartingWith(text) : Equal(text);
+        if (end == loweredKey.size() || places.size() < rarest.size()) {
             rarest = places;
             rarestSlash = slash;
         }
-        slash = next;
+        if (slash == 0 || rarest.size() <= kFewPlaces) {
+            break;
+        }
+        end = slash;
     }
     for (const Component& place : rarest) {
         if (stopRequested()) {
