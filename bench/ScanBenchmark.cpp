@@ -5,10 +5,11 @@
 // library step and the serialising. The backup is that of an iOS 14.3 device (Manifest.db, whose
 // rows hold binary keyed archives), or with --mbdb that of an iOS 9.3 device (Manifest.mbdb).
 //
-// With --shared-name it measures a hostile backup instead: a library of ROWS rows (by default 500)
-// that all name one file, and COPIES copies (by default 20,000) of that file and of its library
-// thumbnail, each in an application's domain of its own, so that every row matches every copy.
-// --distinct-names gives the same rows distinct names, of which only the first has the copies.
+// With --shared-name it measures a hostile backup instead: a library of ROWS rows (by default
+// 20,000) that all name one file, and COPIES copies (by default 20,000) of that file and of its
+// library thumbnail, each in an application's domain of its own, so that every row matches every
+// copy. Beside it, in the same run, it measures the same rows with distinct names, of which only
+// the first has the copies, and prints the ratio of the two library steps.
 //
 // In the same run it measures the floor: what SQLite and the file system alone take to run the
 // library query, read every manifest row with its record, and list the stored files. It prints
@@ -19,7 +20,7 @@
 // long a stop issued halfway through a scan takes to end it.
 //
 //   scan-benchmark [--mbdb | --hostile N] [ASSETS ENTRIES]
-//   scan-benchmark [--mbdb] --shared-name|--distinct-names [ROWS COPIES]
+//   scan-benchmark [--mbdb] --shared-name [ROWS COPIES]
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -316,15 +317,16 @@ void RunSerialising(const std::vector<std::unique_ptr<Corvane::VozeradoInfoBase>
     Corvane::FreePersistentBuffer(buffer);
 }
 
-// The library step alone, on the backup the whole scan opened.
-bool RunLibraryStep(Corvane::ScanTests::ProgramFolderDevice& device, int assets)
+// The library step alone, on the backup the whole scan opened: its time, or a negative one when
+// the library was not read.
+double RunLibraryStep(Corvane::ScanTests::ProgramFolderDevice& device, int assets)
 {
     Corvane::ScanPhotos scanner;
     scanner.pDevice = device.get();
     scanner.pBackup = device.get()->GetBackupManifest();
     if (scanner.pBackup == nullptr) {
         std::fprintf(stderr, "the backup did not open\n");
-        return false;
+        return -1;
     }
     const Clock::time_point start = Clock::now();
     const bool read = scanner.ReadPhotoLibrary();
@@ -343,51 +345,32 @@ bool RunLibraryStep(Corvane::ScanTests::ProgramFolderDevice& device, int assets)
     std::printf("library step:      %8.3f s  (%.0f rows/s)\n", seconds,
                 static_cast<double>(scanner.results.size()) / seconds);
     RunSerialising(scanner.results);
-    return read;
+    return read ? seconds : -1;
 }
 
-} // namespace
+enum class Layout { DeviceLike, SharedName, DistinctNames };
 
-int main(int argc, char** argv)
+// What one backup's scan took; the times are negative when the scan failed.
+struct Measured {
+    double whole = -1;
+    double library = -1;
+};
+
+// Makes a backup of the layout with `rows` assets or rows and `count` files or copies, then
+// measures the floor, the whole scan and its parts (and, with hostile records, a stopped scan).
+Measured MakeAndMeasure(Layout layout, bool mbdb, int rows, int count, int hostile)
 {
-    enum class Layout { DeviceLike, SharedName, DistinctNames };
-    bool mbdb = false;
-    bool knownOptions = true;
-    int hostile = 0;
-    Layout layout = Layout::DeviceLike;
-    int arg = 1;
-    for (; arg < argc && std::strncmp(argv[arg], "--", 2) == 0; ++arg) {
-        if (std::strcmp(argv[arg], "--mbdb") == 0)
-            mbdb = true;
-        else if (std::strcmp(argv[arg], "--shared-name") == 0)
-            layout = Layout::SharedName;
-        else if (std::strcmp(argv[arg], "--distinct-names") == 0)
-            layout = Layout::DistinctNames;
-        else if (std::strcmp(argv[arg], "--hostile") == 0 && arg + 1 < argc)
-            hostile = std::atoi(argv[++arg]);
-        else
-            knownOptions = false;
-    }
-    const bool deviceLike = layout == Layout::DeviceLike;
-    const bool sized = arg + 2 == argc;
-    const int rows = sized ? std::atoi(argv[arg]) : (deviceLike ? 100000 : 500);
-    const int count = sized ? std::atoi(argv[arg + 1]) : (deviceLike ? 200000 : 20000);
-    if (!knownOptions || (arg != argc && !sized) || rows <= 0 || count <= 0 || (deviceLike && count <= rows) ||
-        hostile < 0 || (hostile > 0 && (mbdb || !deviceLike))) {
-        std::fprintf(stderr, "usage: scan-benchmark [--mbdb | --hostile N] [ASSETS ENTRIES], ENTRIES above ASSETS\n"
-                             "       scan-benchmark [--mbdb] --shared-name|--distinct-names [ROWS COPIES]\n");
-        return 2;
-    }
+    Measured measured;
     std::string pattern = (fs::temp_directory_path() / "scan-benchmark-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         std::perror("mkdtemp");
-        return 1;
+        return measured;
     }
     // Removes the backup and the device's work folder when it goes.
     Corvane::ScanTests::ProgramFolderDevice device{mbdb ? Corvane::CVersion{9, 3, 0, 0} : Corvane::CVersion{14, 3, 0, 0}};
 
     // The backup is made in a child process, so that the peak memory measured is the scan's.
-    if (deviceLike)
+    if (layout == Layout::DeviceLike)
         std::printf("making a backup (%s) of %d assets and %d files (%d with costly records)",
                     mbdb ? "Manifest.mbdb" : "Manifest.db", rows, count, hostile);
     else
@@ -399,8 +382,9 @@ int main(int argc, char** argv)
     const Clock::time_point makeStart = Clock::now();
     const pid_t child = fork();
     if (child == 0) {
-        BackupContent content = deviceLike ? DeviceLikeContent(rows, count)
-                                           : NameCollisionContent(rows, count, layout == Layout::SharedName);
+        BackupContent content = layout == Layout::DeviceLike
+                                    ? DeviceLikeContent(rows, count)
+                                    : NameCollisionContent(rows, count, layout == Layout::SharedName);
         if (mbdb)
             WriteBackup<Corvane::ScanTests::MbdbBackup>(device.BackupDir(), pattern, std::move(content), 0);
         else
@@ -411,18 +395,62 @@ int main(int argc, char** argv)
     waitpid(child, &status, 0);
     std::printf("made in %.1f s\n", SecondsSince(makeStart));
 
-    bool scanned = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (scanned) {
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
         // The floor goes first, so that the files are in the page cache for the scan as well.
         const double floor = MeasureFloor(device, !mbdb);
-        const double whole = RunWholeScan(device);
-        scanned = whole >= 0 && RunManifestOpen(device) && RunLibraryStep(device, rows);
-        std::printf("whole scan / floor: %7.2f\n", whole / floor);
-        if (scanned && hostile > 0) {
-            RunStoppedScan(device, whole / 2);
+        measured.whole = RunWholeScan(device);
+        if (measured.whole >= 0 && RunManifestOpen(device)) {
+            measured.library = RunLibraryStep(device, rows);
+        }
+        std::printf("whole scan / floor: %7.2f\n", measured.whole / floor);
+        if (measured.library >= 0 && hostile > 0) {
+            RunStoppedScan(device, measured.whole / 2);
         }
     }
     std::error_code error;
     fs::remove_all(pattern, error);
-    return scanned ? 0 : 1;
+    return measured;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bool mbdb = false;
+    bool knownOptions = true;
+    int hostile = 0;
+    Layout layout = Layout::DeviceLike;
+    int arg = 1;
+    for (; arg < argc && std::strncmp(argv[arg], "--", 2) == 0; ++arg) {
+        if (std::strcmp(argv[arg], "--mbdb") == 0)
+            mbdb = true;
+        else if (std::strcmp(argv[arg], "--shared-name") == 0)
+            layout = Layout::SharedName;
+        else if (std::strcmp(argv[arg], "--hostile") == 0 && arg + 1 < argc)
+            hostile = std::atoi(argv[++arg]);
+        else
+            knownOptions = false;
+    }
+    const bool deviceLike = layout == Layout::DeviceLike;
+    const bool sized = arg + 2 == argc;
+    const int rows = sized ? std::atoi(argv[arg]) : (deviceLike ? 100000 : 20000);
+    const int count = sized ? std::atoi(argv[arg + 1]) : (deviceLike ? 200000 : 20000);
+    if (!knownOptions || (arg != argc && !sized) || rows <= 0 || count <= 0 || (deviceLike && count <= rows) ||
+        hostile < 0 || (hostile > 0 && (mbdb || !deviceLike))) {
+        std::fprintf(stderr, "usage: scan-benchmark [--mbdb | --hostile N] [ASSETS ENTRIES], ENTRIES above ASSETS\n"
+                             "       scan-benchmark [--mbdb] --shared-name [ROWS COPIES]\n");
+        return 2;
+    }
+    if (deviceLike) {
+        return MakeAndMeasure(layout, mbdb, rows, count, hostile).library >= 0 ? 0 : 1;
+    }
+    const Measured shared = MakeAndMeasure(Layout::SharedName, mbdb, rows, count, 0);
+    std::printf("\n");
+    const Measured distinct = MakeAndMeasure(Layout::DistinctNames, mbdb, rows, count, 0);
+    if (shared.library < 0 || distinct.library < 0) {
+        return 1;
+    }
+    std::printf("\nlibrary step, shared name / distinct names: %7.2f\n", shared.library / distinct.library);
+    std::printf("whole scan, shared name / distinct names:   %7.2f\n", shared.whole / distinct.whole);
+    return 0;
 }

@@ -1,7 +1,10 @@
 #include "Corvane/Operation/Scan/LibraryFileIndex.h"
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <limits>
+#include <unordered_map>
 
 #include "Corvane/Common/ParallelWork.h"
 #include "Corvane/Common/TextConvert.h"
@@ -14,6 +17,24 @@ namespace {
 
 constexpr std::uint32_t kNoEntry = std::numeric_limits<std::uint32_t>::max();
 constexpr std::size_t kMinPathsPerThread = 4096;
+// About the comparisons that one lookup of a component among all of them takes.
+constexpr std::size_t kFewPlaces = 64;
+
+// A row's lowered paths, by which rows that get the same answer are told.
+struct RowKey {
+    std::u16string_view devPath;
+    std::u16string_view thumbPath;
+
+    bool operator==(const RowKey&) const = default;
+};
+
+struct RowKeyHash {
+    std::size_t operator()(const RowKey& key) const
+    {
+        const std::hash<std::u16string_view> hash;
+        return hash(key.devPath) * 31 + hash(key.thumbPath);
+    }
+};
 
 // The library's own thumbnails lie below this folder; they are never a full-size file.
 const std::u16string& LoweredThumbnailFolder()
@@ -100,59 +121,128 @@ std::vector<LibraryFileIndex::Component>::const_iterator LibraryFileIndex::Lower
 }
 
 template <typename Visit>
-void LibraryFileIndex::ForEachContaining(std::u16string_view loweredKey, Visit visit) const
+bool LibraryFileIndex::ForEachContaining(std::u16string_view loweredKey, const StopCheck& stopRequested,
+                                         Visit visit) const
 {
     if (loweredKey.empty() || loweredKey.front() != u'/') {
         // Not a device path: no component anchors it, so every path is searched.
         for (std::uint32_t entry = 0; entry < loweredPaths_.size(); ++entry) {
+            if (stopRequested()) {
+                return false;
+            }
             if (loweredPaths_[entry].find(loweredKey) != std::u16string::npos) {
                 visit(entry);
             }
         }
-        return;
+        return true;
     }
     // Each of the key's components must lie on a component of a matching path: the whole ones
     // on an equal one, the last (which may end inside a component) on one it begins. The key's
-    // rarest component gives the fewest places to compare the whole key at.
+    // rarest component gives the fewest places to compare the whole key at. The components are
+    // looked up from the last, a file's name and mostly rare, and the lookups end at one of a few
+    // places, which are compared sooner than a rarer one would be looked up.
     std::span<const Component> rarest;
     std::size_t rarestSlash = 0;
-    for (std::size_t slash = 0; slash != std::u16string_view::npos;) {
-        const std::size_t next = loweredKey.find(u'/', slash + 1);
-        const std::u16string_view text =
-            loweredKey.substr(slash + 1, next == std::u16string_view::npos ? next : next - slash - 1);
-        const auto places = next == std::u16string_view::npos ? StartingWith(text) : Equal(text);
-        if (slash == 0 || places.size() < rarest.size()) {
+    for (std::size_t end = loweredKey.size();;) {
+        const std::size_t slash = loweredKey.rfind(u'/', end - 1);
+        const std::u16string_view text = loweredKey.substr(slash + 1, end - slash - 1);
+        const auto places = end == loweredKey.size() ? StartingWith(text) : Equal(text);
+        if (end == loweredKey.size() || places.size() < rarest.size()) {
             rarest = places;
             rarestSlash = slash;
         }
-        slash = next;
+        if (slash == 0 || rarest.size() <= kFewPlaces) {
+            break;
+        }
+        end = slash;
     }
     for (const Component& place : rarest) {
+        if (stopRequested()) {
+            return false;
+        }
         if (place.slash >= rarestSlash &&
             std::u16string_view(loweredPaths_[place.entry]).substr(place.slash - rarestSlash).starts_with(loweredKey)) {
             visit(place.entry);
         }
     }
+    return true;
 }
 
-LibraryFileIndex::Match LibraryFileIndex::Find(const std::u16string& devPath, const std::u16string& thumbPath) const
+std::optional<std::vector<LibraryFileIndex::Match>> LibraryFileIndex::FindAll(std::vector<Row> rows,
+                                                                              const StopCheck& stopRequested) const
+{
+    ForEachSlice(rows.size(), kMinPathsPerThread, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t index = begin; index < end; ++index) {
+            rows[index].devPath = ToLowerW(rows[index].devPath);
+            rows[index].thumbPath = ToLowerW(rows[index].thumbPath);
+        }
+    });
+    // Rows of the same lowered paths are answered once: a library may name one file in thousands
+    // of rows, each of which matches every one of its thousands of copies.
+    std::unordered_map<RowKey, std::uint32_t, RowKeyHash> keyNumbers;
+    std::vector<RowKey> keys;
+    std::vector<std::uint32_t> keyOfRow;
+    keyOfRow.reserve(rows.size());
+    for (const Row& row : rows) {
+        if (stopRequested()) {
+            return std::nullopt;
+        }
+        const RowKey key{row.devPath, row.thumbPath};
+        const auto [place, added] = keyNumbers.try_emplace(key, static_cast<std::uint32_t>(keys.size()));
+        if (added) {
+            keys.push_back(key);
+        }
+        keyOfRow.push_back(place->second);
+    }
+    std::vector<Match> answers(keys.size());
+    std::atomic<bool> stopped{false};
+    ForEachSlice(keys.size(), kMinPathsPerThread, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t number = begin; number < end && !stopped; ++number) {
+            const std::optional<Match> answer = Find(keys[number].devPath, keys[number].thumbPath, stopRequested);
+            if (!answer) {
+                stopped = true;
+            } else {
+                answers[number] = *answer;
+            }
+        }
+    });
+    if (stopped) {
+        return std::nullopt;
+    }
+    std::vector<Match> matches;
+    matches.reserve(keyOfRow.size());
+    for (const std::uint32_t number : keyOfRow) {
+        matches.push_back(answers[number]);
+    }
+    return matches;
+}
+
+std::optional<LibraryFileIndex::Match> LibraryFileIndex::Find(std::u16string_view loweredDevPath,
+                                                              std::u16string_view loweredThumbPath,
+                                                              const StopCheck& stopRequested) const
 {
     std::vector<std::uint32_t> fullSize;
-    ForEachContaining(ToLowerW(devPath), [&](std::uint32_t entry) {
+    const bool fullSizeSearched = ForEachContaining(loweredDevPath, stopRequested, [&](std::uint32_t entry) {
         if (!inThumbnailFolder_[entry]) {
             fullSize.push_back(entry);
         }
     });
+    if (!fullSizeSearched) {
+        return std::nullopt;
+    }
     // An entry taken as the full-size file is not looked at as a thumbnail. A backup may hold
     // thousands of copies of one file and of its thumbnail, so the full-size entries are sorted
     // once and each thumbnail entry is looked for among them by halving.
     std::sort(fullSize.begin(), fullSize.end());
     std::vector<std::uint32_t> thumbnails;
-    ForEachContaining(ToLowerW(thumbPath), [&](std::uint32_t entry) {
+    const bool thumbnailsSearched = ForEachContaining(loweredThumbPath, stopRequested, [&](std::uint32_t entry) {
         if (!std::binary_search(fullSize.begin(), fullSize.end(), entry)) {
             thumbnails.push_back(entry);
         }
     });
+    if (!thumbnailsSearched) {
+        return std::nullopt;
+    }
 
     // In manifest order the walk ends at the entry by which both files have been found.
     std::uint32_t end = kNoEntry;

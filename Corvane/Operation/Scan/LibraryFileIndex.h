@@ -8,7 +8,13 @@
 // of files. The index is built once per scan and answers each row from the entries that can
 // match it, with the same result as walking the manifest in order: a later match replaces an
 // earlier one, and the walk ends at the entry at which both files have been found.
+//
+// Rows whose paths are the same but for letter case get the same answer, and a backup may hold
+// thousands of copies of one file: each such pair of paths is answered once for all its rows, so
+// that the matching costs about the rows plus the entries they match, not their product.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,12 +31,22 @@ public:
         const std::u16string* thumbPathFile = nullptr;  // local path of the library thumbnail
     };
 
+    // A library row's device path and thumbnail path.
+    struct Row {
+        std::u16string devPath;
+        std::u16string thumbPath;
+    };
+
+    // Asked before every row and at every place at which a row's path is compared with an
+    // entry's, from any of the matching's threads: true ends the matching.
+    using StopCheck = std::function<bool()>;
+
     // Indexes the entries that have a stored file. The entries must outlive the index.
     explicit LibraryFileIndex(const std::vector<ManifestEntry>& entries);
 
-    // The files of the row with this device path and thumbnail path (both UTF-16, as the
-    // record holds them); a member is null when no entry matches.
-    Match Find(const std::u16string& devPath, const std::u16string& thumbPath) const;
+    // The files of each row, in the rows' order, found across the cores; a member is null when
+    // no entry matches. Nothing when stopRequested answered true.
+    std::optional<std::vector<Match>> FindAll(std::vector<Row> rows, const StopCheck& stopRequested) const;
 
 private:
     // One component of an entry's lowered path: the text after a '/' up to the next '/' or the
@@ -49,9 +65,12 @@ private:
     // The first component whose text is not before `text`.
     std::vector<Component>::const_iterator LowerBound(std::u16string_view text) const;
     // Calls visit(entry number) for every entry whose lowered path contains loweredKey, once per
-    // place at which it does.
+    // place at which it does; false when stopRequested ended it first.
     template <typename Visit>
-    void ForEachContaining(std::u16string_view loweredKey, Visit visit) const;
+    bool ForEachContaining(std::u16string_view loweredKey, const StopCheck& stopRequested, Visit visit) const;
+    // The files of the row of these lowered paths; nothing when stopRequested ended the search.
+    std::optional<Match> Find(std::u16string_view loweredDevPath, std::u16string_view loweredThumbPath,
+                              const StopCheck& stopRequested) const;
 
     std::vector<const std::u16string*> localPaths_;  // per indexed entry, in manifest order
     std::vector<std::u16string> loweredPaths_;       // relative paths, lowered

@@ -4,8 +4,8 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <exception>
+#include <optional>
 
-#include "Corvane/Common/ParallelWork.h"
 #include "Corvane/Common/SqliteAccess.h"
 #include "Corvane/Common/TextConvert.h"
 #include "Corvane/Common/WindowsFileObj.h"
@@ -46,8 +46,6 @@ constexpr const char16_t* kUnpackedCameraRollDir = u"CameraRollDomain\\Media\\";
 // The folders of the device whose files are copied besides the library's.
 constexpr const char* kArtworkDir = "/iTunes_Control/iTunes/Artwork/Originals/";
 constexpr const char* kPurchasesDir = "/Purchases/";
-
-constexpr std::size_t kMinRecordsPerThread = 4096;
 
 bool IsKnownVersion(const CVersion& version)
 {
@@ -182,19 +180,27 @@ void ScanPhotos::LocateThroughManifest(std::size_t first)
     if (!libraryFiles) {
         libraryFiles = std::make_unique<LibraryFileIndex>(pBackup->entries);
     }
-    // Each record's files are looked up on their own, across the cores.
-    ForEachSlice(results.size() - first, kMinRecordsPerThread, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t index = first + begin; index < first + end; ++index) {
-            RI_Photo& record = PhotoResult(index);
-            const LibraryFileIndex::Match match = libraryFiles->Find(record.DevPath, Utf8ToWide(record.DevThumbPath));
-            if (match.pathFile != nullptr) {
-                record.PathFile = *match.pathFile;
-            }
-            if (match.thumbPathFile != nullptr) {
-                record.ThumbPathFile = *match.thumbPathFile;
-            }
+    std::vector<LibraryFileIndex::Row> rows;
+    rows.reserve(results.size() - first);
+    for (std::size_t index = first; index < results.size(); ++index) {
+        const RI_Photo& record = PhotoResult(index);
+        rows.push_back({record.DevPath, Utf8ToWide(record.DevThumbPath)});
+    }
+    const std::optional<std::vector<LibraryFileIndex::Match>> matches =
+        libraryFiles->FindAll(std::move(rows), [this] { return stop.load(); });
+    if (!matches) {
+        return;  // stopped: the scan reports it
+    }
+    for (std::size_t index = first; index < results.size(); ++index) {
+        RI_Photo& record = PhotoResult(index);
+        const LibraryFileIndex::Match& match = (*matches)[index - first];
+        if (match.pathFile != nullptr) {
+            record.PathFile = *match.pathFile;
         }
-    });
+        if (match.thumbPathFile != nullptr) {
+            record.ThumbPathFile = *match.thumbPathFile;
+        }
+    }
     // Videos without a thumbnail get one in record order, in which their copies are named.
     for (std::size_t index = first; index < results.size() && !stop; ++index) {
         RI_Photo& record = PhotoResult(index);
