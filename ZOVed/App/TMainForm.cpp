@@ -31,8 +31,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace ZOVed {
 
 TMainForm* MainForm = nullptr;
