@@ -2,10 +2,10 @@
 
 #include "Corvane/Api/MobileDeviceManager.h"
 #include "Corvane/Common/EngineLog.h"
-#include "Corvane/Common/LocalFolders.h"
 #include "Corvane/Operation/Apple/Backup/AppleMobileBackup.h"
 #include "Corvane/Operation/Scan/MediaInfoReader.h"
 #include "Corvane/Operation/Scan/ScanControl.h"
+#include "Corvane/Operation/Scan/TempRootClearing.h"
 #include "Corvane/Operation/Scan/WorkFolders.h"
 
 #include <utility>
@@ -20,12 +20,7 @@ constexpr char kProcessLabel[] = "Sorbel zUdodu Vozerado";
 // The log of one engine run, open for as long as anything else of the run exists.
 class EngineLogFile {
 public:
-    EngineLogFile()
-    {
-        // What an earlier run extracted is of no use to this one.
-        DeleteDirTree(GetTempRootDir(), true);
-        Log::Open(kLogFileName, kProcessLabel);
-    }
+    EngineLogFile() { Log::Open(kLogFileName, kProcessLabel); }
     ~EngineLogFile() { Log::Close(); }
     EngineLogFile(const EngineLogFile&) = delete;
     EngineLogFile& operator=(const EngineLogFile&) = delete;
@@ -42,6 +37,7 @@ public:
     EngineGlobals& operator=(const EngineGlobals&) = delete;
 
     EngineLogFile log;
+    TempRootClearing tempRootClearing{GetTempRootDir(), GetClearedTempRootDir()};
     MobileDeviceManager deviceManager;
     AppleMobileBackup backup{deviceManager.callbacks};
     ScanControl scanControl{CreateScanner, &deviceManager.callbacks};

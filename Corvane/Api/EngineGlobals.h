@@ -1,8 +1,9 @@
 #pragma once
 // The engine's global objects, made by Lib_Initialize and freed by Lib_Terminate: the log, the
-// device manager, the backup driver, the scan control and the media-information reader
-// (MediaInfoReader::Engine). One object owns them all and makes and frees them in the order
-// they depend on each other; the functions below reach them.
+// clearing of the temporary root (TempRootClearing), the device manager, the backup driver, the
+// scan control and the media-information reader (MediaInfoReader::Engine). One object owns them
+// all and makes and frees them in the order they depend on each other; the functions below
+// reach them.
 #include <cstdint>
 
 namespace Corvane {

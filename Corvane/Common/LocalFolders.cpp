@@ -24,9 +24,16 @@ struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
 
-// The names in a folder, in listing order, read whole before anything is changed so that
+// An entry of a listing: its name and its kind as the listing tells it (DT_UNKNOWN when the
+// file system does not say).
+struct ListedEntry {
+    std::string name;
+    unsigned char kind = DT_UNKNOWN;
+};
+
+// The entries of a folder, in listing order, read whole before anything is changed so that
 // deleting entries never disturbs the listing. False when the listing fails part way.
-bool ListNames(int folderFd, std::vector<std::string>& names)
+bool ListEntries(int folderFd, std::vector<ListedEntry>& entries)
 {
     UniqueFd listingFd(dup(folderFd));
     std::unique_ptr<DIR, DirCloser> dir(listingFd.IsValid() ? fdopendir(listingFd.Get()) : nullptr);
@@ -40,7 +47,7 @@ bool ListNames(int folderFd, std::vector<std::string>& names)
         if (entry == nullptr) {
             return errno == 0;
         }
-        names.emplace_back(entry->d_name);
+        entries.push_back({entry->d_name, entry->d_type});
     }
 }
 
@@ -65,8 +72,15 @@ bool IsDeletableFolderPath(const std::string& path)
     return true;
 }
 
+// Whether a listed entry is a folder, by the listing's word where it gives one: asking the file
+// system again for every file would cost a call each.
+bool IsListedFolder(int folderFd, const ListedEntry& entry)
+{
+    return entry.kind == DT_UNKNOWN ? IsFolderAt(folderFd, entry.name.c_str(), AT_SYMLINK_NOFOLLOW) : entry.kind == DT_DIR;
+}
+
 // Deletes the folder `name` inside `parentFd`; see DeleteDirTree for the results.
-bool DeleteFolderAt(int parentFd, const char* name, bool recursive)
+bool DeleteFolderAt(int parentFd, const char* name, bool recursive, const std::atomic<bool>* stop)
 {
     struct stat info {};
     if (fstatat(parentFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode)) {
@@ -82,24 +96,28 @@ bool DeleteFolderAt(int parentFd, const char* name, bool recursive)
     if (!folder.IsValid()) {
         return true;
     }
-    std::vector<std::string> names;
-    if (!ListNames(folder.Get(), names)) {
+    std::vector<ListedEntry> entries;
+    if (!ListEntries(folder.Get(), entries)) {
         return false;
     }
     bool subfolderLeft = false;
-    for (const auto& entry : names) {
-        if (entry.front() == '.') {
+    for (const auto& entry : entries) {
+        if (entry.name.front() == '.') {
             continue;
         }
-        if (!IsFolderAt(folder.Get(), entry.c_str(), AT_SYMLINK_NOFOLLOW)) {
+        if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
+            return false;
+        }
+        if (!IsListedFolder(folder.Get(), entry)) {
             // A file's own mode does not guard it against deletion here, and a symbolic link
-            // goes as an entry of its own.
-            if (unlinkat(folder.Get(), entry.c_str(), 0) != 0) {
+            // goes as an entry of its own. An entry swapped for a folder since the listing is
+            // not deleted (unlinkat refuses folders).
+            if (unlinkat(folder.Get(), entry.name.c_str(), 0) != 0) {
                 return false;
             }
         } else if (!recursive) {
             subfolderLeft = true;
-        } else if (!DeleteFolderAt(folder.Get(), entry.c_str(), true)) {
+        } else if (!DeleteFolderAt(folder.Get(), entry.name.c_str(), true, stop)) {
             return false;
         }
     }
@@ -159,7 +177,7 @@ bool CreateDirs(const std::u16string& path)
     return true;
 }
 
-bool DeleteDirTree(const std::u16string& folder, bool recursive)
+bool DeleteDirTree(const std::u16string& folder, bool recursive, const std::atomic<bool>* stop)
 {
     if (TrimW(folder).empty()) {
         return false;
@@ -169,19 +187,19 @@ bool DeleteDirTree(const std::u16string& folder, bool recursive)
         return false;
     }
     path.pop_back(); // without the trailing '/', a symbolic link is seen as itself
-    return DeleteFolderAt(AT_FDCWD, path.c_str(), recursive);
+    return DeleteFolderAt(AT_FDCWD, path.c_str(), recursive, stop);
 }
 
 void ListFiles(const std::u16string& folder, std::vector<std::u16string>& files)
 {
     const UniqueFd dir(open(ToSystemPath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    std::vector<std::string> names;
-    if (!dir.IsValid() || !ListNames(dir.Get(), names)) {
+    std::vector<ListedEntry> entries;
+    if (!dir.IsValid() || !ListEntries(dir.Get(), entries)) {
         return;
     }
-    for (const auto& name : names) {
-        if (!IsFolderAt(dir.Get(), name.c_str(), 0)) {
-            files.push_back(folder + Utf8ToWide(name));
+    for (const auto& entry : entries) {
+        if (!IsFolderAt(dir.Get(), entry.name.c_str(), 0)) {
+            files.push_back(folder + Utf8ToWide(entry.name));
         }
     }
 }

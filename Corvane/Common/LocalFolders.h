@@ -2,6 +2,7 @@
 // The program's folder and the local folders derived from it. Paths are UTF-16; '\' and '/'
 // are both read as separators. Nothing here throws or logs; what was done before a failure
 // stays done.
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,9 @@ bool CreateDirs(const std::u16string& path);
 // cannot be deleted, when a subfolder was left because `recursive` is false, or when the folder
 // holds an entry whose name begins with '.' (such entries are always kept). Symbolic links are
 // removed as entries; their targets are never touched. An empty or relative path, or the root,
-// deletes nothing and returns false.
-bool DeleteDirTree(const std::u16string& folder, bool recursive);
+// deletes nothing and returns false. Once `stop` (when given) is set, the deletion ends before
+// the next entry and returns false; what was deleted so far stays deleted.
+bool DeleteDirTree(const std::u16string& folder, bool recursive, const std::atomic<bool>* stop = nullptr);
 
 // Appends folder + name of every entry of `folder` that is not a folder (hidden files
 // included), in listing order. `folder` ends with a separator. A folder that cannot be listed

@@ -8,6 +8,7 @@
 #include "ZOVed/App/TSidePageControl.h"
 #include "ZOVed/App/TTaskDialog.h"
 #include "ZOVed/App/TTitlePanel.h"
+#include "ZOVed/App/WindowPlacement.h"
 #include "ZOVed/Common/ProgramEvent.h"
 #include "ZOVed/Engine/DeviceRegistry.h"
 #include "ZOVed/Engine/EngineBinding.h"
@@ -117,7 +118,7 @@ TMainForm::TMainForm(QWidget* parent)
     layout->addWidget(MakeStatusBar());
 
     if (const QScreen* screen = this->screen()) {
-        move(screen->availableGeometry().center() - rect().center());
+        move(PlacedTopLeft(size(), screen->availableGeometry()));
     }
 
     connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
@@ -376,6 +377,13 @@ void TMainForm::resizeEvent(QResizeEvent* event)
     FormResize();
 }
 
+// On a screen narrower than the window, moving it changes which part of its title bar shows.
+void TMainForm::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    FormResize();
+}
+
 void TMainForm::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
@@ -388,11 +396,19 @@ void TMainForm::FormResize()
 {
     const int width = Panel1->width();
     Image1->move(width / 2 - 151, (kTitleHeight - kLogoSize) / 2);
+    // The buttons keep their distance to the title bar's right edge, or to the screen's where
+    // that comes first.
+    int right = width;
+    if (const QScreen* screen = this->screen()) {
+        const int frameWidth = this->width() - width;
+        const int buttonsWidth = 75 + 12 + ToolButton1->width() + frameWidth;
+        right = WidthOnScreen(geometry(), screen->availableGeometry(), buttonsWidth) - frameWidth;
+    }
     const int buttonsTop = (kTitleHeight - kGlyphButtonSize) / 2;
-    SpeedButton1->move(width - 31, buttonsTop);
-    SpeedButton3->move(width - 53, buttonsTop);
-    SpeedButton2->move(width - 75, buttonsTop);
-    ToolButton1->move(width - 75 - 12 - ToolButton1->width(), buttonsTop);
+    SpeedButton1->move(right - 31, buttonsTop);
+    SpeedButton3->move(right - 53, buttonsTop);
+    SpeedButton2->move(right - 75, buttonsTop);
+    ToolButton1->move(right - 75 - 12 - ToolButton1->width(), buttonsTop);
 }
 
 void TMainForm::UpdateMaximizeGlyph()

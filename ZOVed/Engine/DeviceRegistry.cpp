@@ -1,6 +1,7 @@
 #include "ZOVed/Engine/DeviceRegistry.h"
 
 #include "Corvane/Operation/Scan/Records/DeviceInfoMapReader.h"
+#include "ZOVed/Common/DeviceText.h"
 #include "ZOVed/Common/ProgramEvent.h"
 #include "ZOVed/Engine/EngineApi.h"
 #include "ZOVed/Engine/EngineBuffer.h"
@@ -65,7 +66,7 @@ DeviceInfoMap FetchDeviceInfo(void* device)
 QString SHOW_DEVICE_INFO::QueryInfo(const std::string& key) const
 {
     const auto found = infos.find(key);
-    return found == infos.end() ? QString() : QString::fromStdU16String(found->second);
+    return found == infos.end() ? QString() : DeviceText(found->second);
 }
 
 std::vector<SHOW_DEVICE_INFO> g_GetDevicesVectorThreadSafe()

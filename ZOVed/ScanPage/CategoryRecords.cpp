@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "ZOVed/Common/DeviceText.h"
 #include "ZOVed/ScanPage/CategoryNodes.h"
 
 namespace ZOVed {
@@ -48,7 +49,7 @@ const std::u16string* CategoryPicture(const RI_Photo& record, int node)
 
 QString LocalPath(const std::u16string& path)
 {
-    return QStringView(path).toString().replace(u'\\', u'/');
+    return DeviceText(path).replace(u'\\', u'/');
 }
 
 std::vector<ShownRecord> CategoryRecords(const ScanResults& results, int node)
@@ -76,7 +77,7 @@ RecoveryItem RecoveryItemFor(const RI_Photo& record, int node)
                                                  : node != kNodeAllPictures || IsVideo(record) || !record.PathFile.empty();
     const std::u16string& source = ownFile ? record.PathFile : record.ThumbPathFile;
     // A cache frame's own file is a thumbnail too: the small picture the device kept of it.
-    return {LocalPath(source), QStringView(record.DevFileName).toString(), !ownFile || IsCacheFrame(record)};
+    return {LocalPath(source), DeviceText(record.DevFileName), !ownFile || IsCacheFrame(record)};
 }
 
 } // namespace ZOVed

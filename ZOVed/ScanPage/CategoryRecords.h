@@ -19,7 +19,7 @@ struct ShownRecord {
 };
 
 // A record path as the system's file calls take it: the engine writes '/' but reads '\' too.
-// Its code units are taken as they are; no byte-order mark is read.
+// Its code units are taken as they are (DeviceText).
 QString LocalPath(const std::u16string& path);
 
 // The records of `results` that category `node` shows, in order: photo-class records that the

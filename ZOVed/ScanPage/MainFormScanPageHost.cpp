@@ -4,6 +4,7 @@
 #include <QToolButton>
 
 #include "ZOVed/App/TMainForm.h"
+#include "ZOVed/Common/DeviceText.h"
 #include "ZOVed/Engine/DeviceRegistry.h"
 
 namespace ZOVed {
@@ -16,7 +17,7 @@ DeviceInfoRows RegistryRows(void* device)
     SHOW_DEVICE_INFO entry;
     if (g_GetDeviceInfo(device, entry)) {
         for (const auto& [key, value] : entry.infos) {
-            rows.append({QString::fromLocal8Bit(key), QString::fromStdU16String(value)});
+            rows.append({QString::fromLocal8Bit(key), DeviceText(value)});
         }
     }
     return rows;

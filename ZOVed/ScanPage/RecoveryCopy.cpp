@@ -4,6 +4,7 @@
 #include <QImageReader>
 
 #include "Corvane/Common/FileNames.h"
+#include "ZOVed/Common/DeviceText.h"
 #include "ZOVed/ScanPage/CopyTargetFolder.h"
 #include "ZOVed/ScanPage/RecoveryNames.h"
 
@@ -16,12 +17,6 @@ constexpr int kMostListedFailures = 15;
 constexpr std::u16string_view kUnnamedItem = u"Recovered item";
 constexpr std::u16string_view kThumbnailMark = u" (thumbnail)";
 
-// The name as the message shows it; QString::fromStdU16String would read a byte-order mark.
-QString Shown(const std::u16string& name)
-{
-    return QStringView(name).toString();
-}
-
 // The extension the picture's bytes call for, in the letter case of the name's own extension;
 // the name's own when the bytes are no picture Qt knows.
 std::u16string ContentExtension(const QString& file, const std::u16string& ownExtension)
@@ -33,7 +28,7 @@ std::u16string ContentExtension(const QString& file, const std::u16string& ownEx
     if (format == "jpeg") {
         format = "jpg";
     }
-    const QString own = Shown(ownExtension);
+    const QString own = DeviceText(ownExtension);
     const QString extension = u'.' + QString::fromLatin1(format);
     return (own == own.toUpper() ? extension.toUpper() : extension.toLower()).toStdU16String();
 }
@@ -71,7 +66,7 @@ RecoveryOutcome RecoverInto(const QString& folder, const QList<RecoveryItem>& it
         ++outcome.selected;
         std::u16string name = Corvane::SafeFileName(item.deviceName.toStdU16String(), kUnnamedItem);
         if (item.source.isEmpty() || !QFileInfo(item.source).isFile()) {
-            outcome.failures << QStringLiteral("%1 (its file is missing)").arg(Shown(name));
+            outcome.failures << QStringLiteral("%1 (its file is missing)").arg(DeviceText(name));
             continue;
         }
         if (item.thumbnail) {
@@ -79,7 +74,7 @@ RecoveryOutcome RecoverInto(const QString& folder, const QList<RecoveryItem>& it
         }
         QString reason;
         if (!CopyUnderFreeName(item.source, target, names, name, reason)) {
-            outcome.failures << QStringLiteral("%1 (%2)").arg(Shown(name), reason);
+            outcome.failures << QStringLiteral("%1 (%2)").arg(DeviceText(name), reason);
             continue;
         }
         ++outcome.copied;

@@ -17,6 +17,7 @@
 
 #include "Corvane/Operation/Scan/Records/SimpleFlatArray.h"
 #include "Corvane/Operation/Scan/Records/VozeradoInfosBuffer.h"
+#include "ZOVed/Common/DeviceText.h"
 #include "ZOVed/Common/ProgramEvent.h"
 #include "ZOVed/Engine/EngineApi.h"
 #include "ZOVed/ScanPage/BusyAnimation.h"
@@ -51,7 +52,7 @@ TRI_ITEM ThumbItem(const ShownRecord& shown, int node)
 {
     const Corvane::RI_Photo& record = *shown.record;
     TRI_ITEM item;
-    item.DevFileName = QString::fromStdU16String(record.DevFileName);
+    item.DevFileName = DeviceText(record.DevFileName);
     item.PathFile = shown.picture;
     item.Size = node == kNodeThumbnails ? TThmbViewForm::MyGetFileSize(shown.picture) : record.Size;
     // The engine's times are seconds since 1970 of which the low 32 bits count.

@@ -205,6 +205,9 @@ void TThmbViewForm::ClearView()
     ClearThumbs();
     ClearThumbsPool();
     viewMain->ViewIdx = -1;
+    // The next list starts at its top: a position kept from this one would scroll it away from
+    // where the worker makes thumbnails first.
+    vIdx = 0;
     viewMain->Clear();
     labThumb->clear();
     labInfo->clear();

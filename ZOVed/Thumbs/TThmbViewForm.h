@@ -34,7 +34,8 @@ public:
     // Clears the view, lists the items whose file holds a picture a decoder recognises, and
     // starts the worker.
     void LoadFileList(const QList<TRI_ITEM>& RiInfos);
-    // Stops the worker and empties the view; the zoom returns to 170.
+    // Stops the worker and empties the view; the zoom returns to 170 and the next list shows
+    // from its top.
     void ClearView();
     // Appends the pRIInfo of every selected item, in selection order.
     void GetSelectionList(QList<void*>& list) const;

@@ -44,6 +44,11 @@ std::u16string GetTempRootDir()
     return GetExeDir() + u"ProgramTemp/";
 }
 
+std::u16string GetClearedTempRootDir()
+{
+    return GetExeDir() + u"ProgramTempCleared/";
+}
+
 std::u16string GetDeviceDirName(const MobileDevice& device)
 {
     return u"AMD" + SafeFolderPart(device.info.QueryInfo("SerialNumber"));

@@ -12,6 +12,9 @@ class MobileDevice;
 std::u16string GetBackupRootDir();
 // program folder + "ProgramTemp/": everything a scan extracts; cleared at every engine start.
 std::u16string GetTempRootDir();
+// program folder + "ProgramTempCleared/": temporary roots of earlier runs, moved here at an
+// engine start to be deleted while the engine goes on (TempRootClearing).
+std::u16string GetClearedTempRootDir();
 
 // "AMD" + the device's serial number, made safe for a folder name.
 std::u16string GetDeviceDirName(const MobileDevice& device);

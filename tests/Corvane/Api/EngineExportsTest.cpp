@@ -23,6 +23,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 namespace Corvane::Testing {
 namespace {
@@ -460,6 +461,27 @@ TEST_F(EngineTest, InitializeClearsWhatAnEarlierRunLeftBelowTheTemporaryRoot)
     std::ofstream(stale / "1.ithmb") << "left over";
     Start();
     EXPECT_FALSE(fs::exists(stale.parent_path()));
+}
+
+// Temporary roots that an earlier run moved aside but ended before deleting go while the engine
+// runs, with the root this start moves aside.
+TEST_F(EngineTest, InitializeDeletesTheTemporaryRootsMovedAsideByThisRunAndEarlierOnes)
+{
+    const fs::path program(TEST_PROGRAM_DIR);
+    const fs::path cleared = program / "ProgramTempCleared";
+    const fs::path earlier = cleared / "1-0" / "AMDearlier" / "OtherPhotos";
+    fs::create_directories(earlier);
+    std::ofstream(earlier / "0_VideoThumb.jpg") << "left over";
+    const fs::path root = program / "ProgramTemp" / "AMDearlier" / "Ithmb";
+    fs::create_directories(root);
+    std::ofstream(root / "1.ithmb") << "left over";
+    Start();
+    EXPECT_FALSE(fs::exists(root.parent_path()));
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (fs::exists(fs::symlink_status(cleared)) && std::chrono::steady_clock::now() < patience) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(cleared)));
 }
 
 TEST_F(EngineTest, WithoutAnInstallationInitializeFailsAndWritesNoStartBanner)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
@@ -158,6 +159,49 @@ TEST(LocalFolders, DeleteDirTreeNeverFollowsSymbolicLinks)
     fs::create_directory_symlink(outside, temp.Path() / "top-link");
     EXPECT_TRUE(DeleteDirTree(WidePath(temp.Path() / "top-link"), true));
     EXPECT_TRUE(fs::exists(outside / "precious"));
+    EXPECT_TRUE(fs::exists(outside / "inner/precious"));
+}
+
+TEST(LocalFolders, DeleteDirTreeStopsBeforeItsNextEntryOnceAskedTo)
+{
+    TempFolder temp;
+    const fs::path root = temp.Path() / "root";
+    fs::create_directories(root / "sub");
+    MakeFile(root / "one");
+    MakeFile(root / "sub/two");
+    const std::atomic<bool> stop{true};
+    EXPECT_FALSE(DeleteDirTree(WidePath(root), true, &stop));
+    EXPECT_TRUE(fs::exists(root / "one"));
+    EXPECT_TRUE(fs::exists(root / "sub/two"));
+
+    const std::atomic<bool> goOn{false};
+    EXPECT_TRUE(DeleteDirTree(WidePath(root), true, &goOn));
+    EXPECT_FALSE(fs::exists(root));
+}
+
+// Folders several levels deep, with files, read-only files, and links to files and folders out
+// of the tree: the tree goes whole, and nothing the links point at.
+TEST(LocalFolders, DeleteDirTreeClearsANestedTreeWithoutLeavingIt)
+{
+    TempFolder temp;
+    const fs::path outside = temp.Path() / "outside";
+    fs::create_directories(outside / "inner");
+    MakeFile(outside / "inner/precious");
+    const fs::path root = temp.Path() / "root";
+    fs::path folder = root;
+    for (int depth = 0; depth < 6; ++depth) {
+        folder /= "level" + std::to_string(depth);
+        fs::create_directories(folder);
+        for (int i = 0; i < 5; ++i) {
+            MakeFile(folder / (std::to_string(i) + ".jpg"));
+        }
+        fs::permissions(folder / "0.jpg", fs::perms::owner_read);
+        fs::create_directory_symlink(outside, folder / "out");
+        fs::create_symlink(outside / "inner/precious", folder / "precious-link");
+    }
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_TRUE(DeleteDirTree(WidePath(root), true));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root)));
     EXPECT_TRUE(fs::exists(outside / "inner/precious"));
 }
 

@@ -7,6 +7,7 @@
 #include "ZOVed/App/TMainForm.h"
 #include "ZOVed/Engine/DeviceRegistry.h"
 #include "ZOVed/Engine/EngineApi.h"
+#include "ZOVed/ScanPage/MainFormScanPageHost.h"
 #include "ZOVed/ScanPage/TScanFrame.h"
 #include "tests/ZOVed/ScanPage/FakeEngine.h"
 #include "tests/ZOVed/ScanPage/ModalAnswer.h"
@@ -26,6 +27,8 @@ namespace {
 int g_device = 0;
 void* const kDevice = &g_device;
 
+std::u16string g_deviceName = u"Home zUdodu";
+
 void* DeviceInfoBuffer(void*)
 {
     Corvane::PersistentBufferWriter writer;
@@ -33,7 +36,7 @@ void* DeviceInfoBuffer(void*)
     writer.WriteText("SerialNumber");
     writer.WriteWideText(u"F2LHOME0001");
     writer.WriteText("DeviceName");
-    writer.WriteWideText(u"Home zUdodu");
+    writer.WriteWideText(g_deviceName);
     return writer.Release();
 }
 
@@ -120,6 +123,27 @@ private slots:
         g_Async_On_Decice_Disconnected(kDevice);
         ZOVed::Lib_GetDeviceInfoMap = nullptr;
         engine_.reset();
+    }
+
+    // The name the gallery gives the device and the one its information page lists are the
+    // device's own code units, a leading U+FFFE or U+FEFF included.
+    void aDeviceNameIsSpelledOneWayEverywhere_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("U+FFFE first") << QString(QChar(0xFFFE)) + "Home zUdodu";
+        QTest::newRow("U+FEFF first") << QString(QChar(0xFEFF)) + "Home zUdodu";
+    }
+    void aDeviceNameIsSpelledOneWayEverywhere()
+    {
+        QFETCH(QString, name);
+        g_Async_On_Decice_Disconnected(kDevice);
+        g_deviceName = name.toStdU16String();
+        g_Async_On_Decice_Connected(kDevice);
+        g_deviceName = u"Home zUdodu";
+
+        QVERIFY(form_->GetDeviceName(kDevice).startsWith(name + " ( "));
+        const DeviceInfoRows rows = MainFormScanPageHost(*form_).deviceInfo(kDevice);
+        QVERIFY(rows.contains(qMakePair(QString("DeviceName"), name)));
     }
 
     void goingHomeKeepsTheWindowsSize_data()

@@ -16,6 +16,7 @@
 
 #include <thread>
 
+#include "Corvane/Common/FileNames.h"
 #include "Corvane/Operation/Scan/Records/VozeradoInfosBuffer.h"
 #include "ZOVed/ScanPage/BusyAnimation.h"
 #include "ZOVed/ScanPage/CategoryNodes.h"
@@ -501,6 +502,40 @@ private slots:
         QFile source(QString::fromStdU16String(photo.PathFile));
         QVERIFY(source.open(QIODevice::ReadOnly));
         QCOMPARE(copy.readAll(), source.readAll());
+    }
+
+    // A name that starts with U+FFFE or U+FEFF is shown as the device has it, and its copy is
+    // named after that same text by the file-name rule, which makes either mark '_'.
+    void AnItemsCaptionAndItsCopyShareOneSpelling_data()
+    {
+        QTest::addColumn<QString>("deviceName");
+        QTest::newRow("U+FFFE first") << QString(QChar(0xFFFE)) + "IMG_0001.PNG";
+        QTest::newRow("U+FEFF first") << QString(QChar(0xFEFF)) + "IMG_0001.PNG";
+    }
+    void AnItemsCaptionAndItsCopyShareOneSpelling()
+    {
+        QFETCH(QString, deviceName);
+        QTemporaryDir folder;
+        QTemporaryDir target;
+        RI_Photo photo;
+        photo.DevFileName = deviceName.toStdU16String();
+        photo.PathFile = SavePicture(folder, "photo.png", Qt::green).toStdU16String();
+        BackUpDeviceA();
+        FinishScan(RecordsBuffer({&photo}));
+        QTRY_COMPARE(page_->State(), SPS_RESULTS);
+
+        QCOMPARE(ThmbViewForm->ItemCount(), 1);
+        QCOMPARE(ThmbViewForm->Item(0).DevFileName, deviceName);
+        ThmbViewForm->CheckBox1->setChecked(true);
+        QCOMPARE(ThmbViewForm->labThumb->text(), deviceName);
+        AnswerFolderPicker(target.path());
+        SeenDialog done;
+        AnswerNextDialog("OK", &done);
+        ThmbViewForm->Button1->click();
+        QVERIFY2(done.words.contains("Successful recovery."), qPrintable(done.words));
+        const QString saved = QString::fromStdU16String(Corvane::SafeFileName(ThmbViewForm->Item(0).DevFileName.toStdU16String()));
+        QCOMPARE(saved, QString("_IMG_0001.PNG"));
+        QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList{saved});
     }
 
     void ThumbnailsAreRecoveredAsThumbnailsOfWhatTheyHold()

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLocale>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -251,6 +252,34 @@ private slots:
         QCOMPARE(form.ItemCount(), 0);
         QCOMPARE(form.viewMain->ViewIdx.load(), -1);
         QCOMPARE(form.labInfo->text(), QString());
+    }
+
+    // A grid left scrolled to its end, with a click there, a whole selection and a click after
+    // it, opens the next list at its top, empty of any selection, as the scan page loads it.
+    void TheNextLoadStartsAtTheTopOfAClearedGrid()
+    {
+        PictureList pictures(60);
+        TThmbViewForm form(nullptr);
+        form.resize(700, 400);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.LoadFileList(pictures.items);
+        TrkView& grid = *form.viewMain;
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(0).center());
+        QTest::keyClick(&grid, Qt::Key_End);
+        QVERIFY(grid.verticalScrollBar()->value() > 0);
+        QTest::keyClick(&grid, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(grid.Selection.size(), 60);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(59).center());
+        QVERIFY(grid.ViewIdx.load() > 0);
+
+        form.ClearView();
+        form.LoadFileList(pictures.items);
+        QCOMPARE(grid.verticalScrollBar()->value(), 0);
+        QCOMPARE(grid.ViewIdx.load(), 0);
+        QVERIFY(grid.Selection.isEmpty());
+        QCOMPARE(form.labInfo->text(), QStringLiteral("60 items, 0 selected (0 Bytes)"));
+        QTRY_VERIFY(AllThumbnailsMade(form));
     }
 
     void ADeletedItemsCaptionIsRed()

@@ -31,11 +31,6 @@ constexpr int kToolMissingLine = 31;
 constexpr int kEmptyReadLine = 116;
 constexpr int kManyEmptyReadsLine = 122;
 
-// What the user is told when the backup fails without the tool saying why.
-constexpr char kToolNotStartedReason[] = "The backup tool could not be started.";
-constexpr char kToolStoppedReason[] = "The backup tool stopped before the backup was finished.";
-constexpr char kBackupUnfinishedReason[] = "The backup could not be finished.";
-
 // The tool in the Mobile Device Support folder, or, for a 32-bit installation, in the same
 // place below "Program Files (x86)".
 std::optional<std::u16string> FindBackupTool()

@@ -25,6 +25,11 @@ enum AMB_MODE : std::int32_t {
 
 class AppleMobileBackup {
 public:
+    // What the user is told when the backup fails without the tool saying why.
+    static constexpr char kToolNotStartedReason[] = "The backup tool could not be started.";
+    static constexpr char kToolStoppedReason[] = "The backup tool stopped before the backup was finished.";
+    static constexpr char kBackupUnfinishedReason[] = "The backup could not be finished.";
+
     // One backup: made by the start, owned by its worker thread.
     struct ThreadCtx {
         std::string udid;     // the device's "Device UUID" (UTF-8)

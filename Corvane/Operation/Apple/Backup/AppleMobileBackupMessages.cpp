@@ -4,6 +4,7 @@
 #include "Corvane/Api/GuiCallbackSlot.h"
 #include "Corvane/Common/PlistOwner.h"
 #include "Corvane/Common/PlistText.h"
+#include "Corvane/Common/TextHelpers.h"
 
 #include <plist/plist.h>
 
@@ -62,9 +63,10 @@ bool AppleMobileBackup::HandlePipeMessage(ThreadCtx& ctx, const std::string& mes
         return true;
     }
     if (const plist_t error = plist_dict_get_item(root.get(), "errorCode")) {
-        // Text that holds a zero character is shown up to it.
+        // Text that holds a zero character is shown up to it. An error without words of its own
+        // (a number, a dictionary, blank text) would be an empty box: the plain reason stands in.
         const std::string text(PlistStringText(error));
-        ShowMessage(callbacks_, GuiCallback::SHOW_MSGBOX_ERROR, text.c_str());
+        ShowMessage(callbacks_, GuiCallback::SHOW_MSGBOX_ERROR, TrimA(text).empty() ? kBackupUnfinishedReason : text.c_str());
         ctx.result = EventCallback::OPERATION_FAILED;
         return false;
     }

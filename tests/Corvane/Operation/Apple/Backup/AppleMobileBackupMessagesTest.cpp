@@ -98,14 +98,21 @@ TEST_F(HandlePipeMessageTest, AnErrorCodeGoesToTheMessageBoxAndFails)
         std::string value;
         std::string shown;
     };
+    // An error code without words of its own is told as the plain reason, never as an empty box.
+    const std::string plainReason = "The backup could not be finished.";
     for (const auto& [value, shown] : {Case{"<string>Device &amp; host disagree</string>", "Device & host disagree"},
-                                       Case{"<integer>-402653052</integer>", ""},
+                                       Case{"<integer>-402653052</integer>", plainReason},
+                                       Case{"<dict><key>code</key><integer>-35</integer></dict>", plainReason},
+                                       Case{"<string></string>", plainReason},
+                                       Case{"<string> \t </string>", plainReason},
+                                       Case{"<true/>", plainReason},
                                        // A zero character ends the text shown.
-                                       Case{std::string("<string>a\0b</string>", 20), "a"}}) {
+                                       Case{std::string("<string>a\0b</string>", 20), "a"},
+                                       Case{std::string("<string>\0b</string>", 19), plainReason}}) {
         seen_.messages.clear();
         ctx_.result = EventCallback::OPERATION_SUCCEEDED;
         EXPECT_FALSE(Handle(Plist("<key>errorCode</key>" + value)));
-        EXPECT_EQ(seen_.messages, std::vector<std::string>{shown});
+        EXPECT_EQ(seen_.messages, std::vector<std::string>{shown}) << value;
         EXPECT_EQ(ctx_.result, EventCallback::OPERATION_FAILED);
     }
     EXPECT_TRUE(seen_.messageAnswerWasNull);
