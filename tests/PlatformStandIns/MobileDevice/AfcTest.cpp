@@ -190,8 +190,8 @@ protected:
     }
 };
 
-// Opening the path that "UnplugAt" names, in any of its spellings, deletes the device's folder
-// first: that open and every call after it fail as on a gone device, and the device is
+// Opening the path that "UnplugAt" names, with or without a trailing "/", deletes the device's
+// folder first: that open and every call after it fail as on a gone device, and the device is
 // announced as removed. Other paths, those below it too, open as usual before.
 TEST_F(AfcUnplugTest, OpeningTheNamedPathUnplugsTheDevice)
 {
