@@ -21,6 +21,7 @@ uint32_t OpenOn(AFCConnectionRef connection, const char* path, Ref* handle, Hand
     const AfcConnection* afc = Library().afcConnections.Find(connection);
     if (afc == nullptr || path == nullptr || handle == nullptr)
         return Codes::kAfcInvalidArgument;
+    afc->Device().UnplugOnOpening(path);
     return CallOn(&afc->Device(), call, [&](SimulatedDevice&) {
         std::unique_ptr<T> opened;
         const uint32_t code = open(*afc, std::string(path), opened);

@@ -26,6 +26,14 @@ plist_t DictionaryItem(plist_t dictionary, const std::string& key)
     return plist_dict_get_item(dictionary, key.c_str());
 }
 
+// "/Purchases/" and "/Purchases" name the same folder.
+std::string_view WithoutTrailingSlashes(std::string_view path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
+    return path;
+}
+
 }  // namespace
 
 SimulatedDevice::SimulatedDevice(std::filesystem::path deviceFolder)
@@ -57,13 +65,28 @@ std::optional<uint32_t> SimulatedDevice::ResultFor(std::string_view call)
     return static_cast<uint32_t>(*code);
 }
 
-std::optional<std::string> SimulatedDevice::Udid()
+std::optional<std::string> SimulatedDevice::StringEntry(std::string_view key)
 {
     const std::lock_guard guard(lock);
-    const plist_t node = Entry("UDID");
+    const plist_t node = Entry(key);
     if (node == nullptr || plist_get_node_type(node) != PLIST_STRING)
         return std::nullopt;
     return std::string(Corvane::PlistStringText(node));
+}
+
+std::optional<std::string> SimulatedDevice::Udid()
+{
+    return StringEntry("UDID");
+}
+
+void SimulatedDevice::UnplugOnOpening(std::string_view path)
+{
+    const auto unplugAt = StringEntry("UnplugAt");
+    // A device once gone never deletes the folder, which may hold another device by now.
+    if (!gone && unplugAt && WithoutTrailingSlashes(*unplugAt) == WithoutTrailingSlashes(path)) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
 }
 
 int32_t SimulatedDevice::InterfaceType()

@@ -19,7 +19,8 @@ namespace StandIn {
 // device.plist keys: "UDID" (string), "InterfaceType" (integer, default 1), "Paired" (boolean,
 // default true), "Values" (lockdown domain -> key -> value; domain "" for calls without domain),
 // "Results" (call name, or "AMDeviceStartService:" + service name -> the code that call returns
-// instead of doing its work).
+// instead of doing its work), "UnplugAt" (string: an AFC path whose opening first unplugs the
+// device by deleting its folder, so that an unplug lands at a known step of the caller).
 class SimulatedDevice {
 public:
     explicit SimulatedDevice(std::filesystem::path deviceFolder);
@@ -37,6 +38,8 @@ public:
     std::optional<uint32_t> ResultFor(std::string_view call);
 
     std::optional<std::string> Udid();
+    // Deletes the device's folder when "UnplugAt" names this path.
+    void UnplugOnOpening(std::string_view path);
     int32_t InterfaceType();
     bool IsPaired();
 
@@ -54,6 +57,7 @@ public:
 
 private:
     plist_t Entry(std::string_view key);
+    std::optional<std::string> StringEntry(std::string_view key);
     bool PairedLocked();
 
     std::filesystem::path folder;

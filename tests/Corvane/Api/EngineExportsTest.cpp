@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -117,13 +118,20 @@ protected:
 
     fs::path LogFile() const { return install_.Scratch() / "DezeravUveduZiraruzi.log"; }
 
+    // A change to a device's description (its device.plist), made before it is plugged in.
+    using DescriptionChange = std::function<void(plist_t description)>;
+
     // Makes the sample device outside the installation and plugs it in whole.
-    void PlugSampleDevice(const std::string& folder, int stallAtPercent = 0)
+    void PlugSampleDevice(const std::string& folder, const DescriptionChange& change = {})
     {
         const fs::path staging = install_.Scratch() / folder;
         CopySampleDevice(staging);
-        if (stallAtPercent > 0) {
-            StallBackupAt(staging / "device.plist", stallAtPercent);
+        if (change) {
+            const fs::path plist = staging / "device.plist";
+            const Corvane::PlistOwner description = StandIn::ReadPlistFile(plist);
+            ASSERT_TRUE(description);
+            change(description.get());
+            ASSERT_TRUE(StandIn::WritePlistXml(plist, description.get()));
         }
         MoveIntoDevices(staging, folder);
     }
@@ -157,22 +165,29 @@ protected:
     // regular look; whether anything came of it, the tests' waits decide.
     void StepDeviceWatch() { install_.LookAtDevicesNow(); }
 
-    // Tells the stand-in backup tool to go silent at this percentage.
-    static void StallBackupAt(const fs::path& devicePlist, int percent)
+    // The stand-in backup tool goes silent at this percentage.
+    static DescriptionChange StallBackupAt(int percent)
     {
-        const Corvane::PlistOwner description = StandIn::ReadPlistFile(devicePlist);
-        ASSERT_TRUE(description);
-        plist_t backup = plist_new_dict();
-        plist_dict_set_item(backup, "StallAtPercent", plist_new_uint(static_cast<std::uint64_t>(percent)));
-        plist_dict_set_item(description.get(), "Backup", backup);
-        ASSERT_TRUE(StandIn::WritePlistXml(devicePlist, description.get()));
+        return [percent](plist_t description) {
+            plist_t backup = plist_new_dict();
+            plist_dict_set_item(backup, "StallAtPercent", plist_new_uint(static_cast<std::uint64_t>(percent)));
+            plist_dict_set_item(description, "Backup", backup);
+        };
+    }
+
+    // Opening this path on the device unplugs it first.
+    static DescriptionChange UnplugAt(const char* devicePath)
+    {
+        return [devicePath](plist_t description) {
+            plist_dict_set_item(description, "UnplugAt", plist_new_string(devicePath));
+        };
     }
 
     // Starts the engine listening and plugs in the sample device; its handle, or null.
-    void* StartWithSampleDevice(int stallAtPercent = 0)
+    void* StartWithSampleDevice(const DescriptionChange& change = {})
     {
         StartListening();
-        PlugSampleDevice("sample", stallAtPercent);
+        PlugSampleDevice("sample", change);
         return WaitForArrival();
     }
 
@@ -393,7 +408,8 @@ TEST_F(EngineTest, SecondStartListeningSubscribesOnce)
 
 TEST_F(EngineTest, DeviceUnpluggedDuringAScanStaysUntilTheScanEnds)
 {
-    void* device = StartWithSampleDevice();
+    // The device is unplugged as the scan's last step on it begins, while the scan is on it.
+    void* device = StartWithSampleDevice(UnplugAt("/Purchases"));
     ASSERT_NE(device, nullptr);
     BackUp(device);
 
@@ -401,7 +417,6 @@ TEST_F(EngineTest, DeviceUnpluggedDuringAScanStaysUntilTheScanEnds)
     // its list's reference; the scan's own reference must keep the device until then.
     events_.HoldScanCompletion(EngineEvents::kPatience);
     StartPhotoScan(device);
-    Unplug("sample");
     ASSERT_TRUE(events_.WaitForDeviceEvents(2));
     EXPECT_FALSE(events_.DeviceEvents()[1].connected);
     EXPECT_EQ(engine_.Lib_GetDeviceInfoMap(device), nullptr);
@@ -409,20 +424,19 @@ TEST_F(EngineTest, DeviceUnpluggedDuringAScanStaysUntilTheScanEnds)
     const std::optional<void*> records = events_.WaitForScan();
     ASSERT_TRUE(records.has_value());
     EXPECT_TRUE(events_.ScanOutlivedDisconnection());
-    if (*records != nullptr) {
-        TakeRecordCount(*records);
-        // The device left before the scan came to it: the program hears, before the records,
-        // that they are incomplete.
-        const std::vector<std::pair<std::string, int>> warned{
-            {"The device was disconnected during the scan, so the results are incomplete.", 0}};
-        EXPECT_EQ(events_.ScanWarnings(), warned);
-    }
+    // The backup's records come back, and the program hears before them that they are
+    // incomplete: the device left before the scan was done with it.
+    ASSERT_NE(*records, nullptr);
+    EXPECT_GT(TakeRecordCount(*records), 0u);
+    const std::vector<std::pair<std::string, int>> warned{
+        {"The device was disconnected during the scan, so the results are incomplete.", 0}};
+    EXPECT_EQ(events_.ScanWarnings(), warned);
     EXPECT_EQ(events_.ScanCompletions(), 1);
 }
 
 TEST_F(EngineTest, TerminateDuringABackupEndsItAndWaitsForItsWorker)
 {
-    void* device = StartWithSampleDevice(90);
+    void* device = StartWithSampleDevice(StallBackupAt(90));
     ASSERT_NE(device, nullptr);
     ASSERT_TRUE(engine_.Lib_StartAMBackUp(device, 0));
     // The tool goes silent before 90 percent; any progress shows the backup under way.

@@ -15,6 +15,7 @@ namespace {
 
 constexpr size_t kPhotoSize = 700000;
 constexpr time_t kPhotoTime = 1500000000;
+constexpr uint32_t kDeviceGone = 0xE8000003;
 
 // A device whose Media holds DCIM/100APPLE/IMG_0001.JPG, a link to that folder, a link to that
 // file and a link that leads out of Media, attached in the engine's order.
@@ -26,6 +27,8 @@ protected:
         builder.Set("UDID", plist_new_string("udid-afc"));
         for (const auto& [call, code] : results)
             builder.Result(call, code);
+        if (!unplugAt.empty())
+            builder.Set("UnplugAt", plist_new_string(unplugAt.c_str()));
         const fs::path album = builder.Media() / "DCIM" / "100APPLE";
         fs::create_directories(album);
         for (size_t i = 0; i < kPhotoSize; ++i)
@@ -70,6 +73,7 @@ protected:
     }
 
     std::map<std::string, uint32_t> results;
+    std::string unplugAt;
     std::vector<char> photo;
     AFCConnectionRef afc = nullptr;
 };
@@ -175,6 +179,34 @@ TEST_F(AfcFaultTest, AResultsEntryForKeyValueReadRaisesAProcessorFault)
         EXPECT_EQ(fault.Code(), 0xC0000005u);
     }
     EXPECT_EQ(api.AFCKeyValueClose(info), 0u);
+}
+
+class AfcUnplugTest : public AfcTest {
+protected:
+    void SetUp() override
+    {
+        unplugAt = "/DCIM/100APPLE";
+        AfcTest::SetUp();
+    }
+};
+
+// Opening the path that "UnplugAt" names, with or without a trailing "/", deletes the device's
+// folder first: that open and every call after it fail as on a gone device, and the device is
+// announced as removed. Other paths, those below it too, open as usual before.
+TEST_F(AfcUnplugTest, OpeningTheNamedPathUnplugsTheDevice)
+{
+    EXPECT_EQ(List("/DCIM/"), (Names{".", "..", "100APPLE"}));
+    EXPECT_TRUE(Info("/DCIM/100APPLE/IMG_0001.JPG"));
+    const size_t seen = recorder.Count();
+
+    AFCDirectoryRef directory = nullptr;
+    EXPECT_EQ(api.AFCDirectoryOpen(afc, "/DCIM/100APPLE/", &directory), kDeviceGone);
+    EXPECT_FALSE(fs::exists(install.DevicesFolder() / "phone"));
+    EXPECT_EQ(Info("/DCIM"), std::nullopt);
+    ASSERT_EQ(api.StandInLookAtDevicesNow(), 0u);
+    const auto removal = recorder.WaitFor(seen);
+    ASSERT_TRUE(removal);
+    EXPECT_EQ(removal->message, kAMDeviceRemoved);
 }
 
 }  // namespace

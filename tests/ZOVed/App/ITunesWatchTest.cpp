@@ -1,6 +1,7 @@
 // The iTunes watch: a running "iTunes.exe" of the user's is found whatever its letter case; the
 // main window warns once per process, keeps watching, and the program is asked to close, and is
-// ended by force only when it ignores that. The running iTunes is a copy of a system tool named so.
+// ended by force only when it ignores that. The running iTunes is a copy of `sleep` named so: one
+// process that starts no others, so the watch never sees a second iTunes it did not start.
 #include "ZOVed/App/ProcessSearch.h"
 #include "ZOVed/App/TMainForm.h"
 #include "tests/ZOVed/App/TaskDialogAnswerer.h"
@@ -11,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
+
 using namespace ZOVed;
 
 class ITunesWatchTest : public QObject {
@@ -18,14 +21,21 @@ class ITunesWatchTest : public QObject {
 
     QTemporaryDir folder_;
 
-    // Starts `tool` under the name iTunes.exe with the arguments.
-    void StartITunes(QProcess& process, const QString& tool, const QStringList& arguments)
+    enum class CloseRequest { Obeyed, Ignored };
+
+    // Starts a copy of `sleep` named iTunes.exe. One that ignores the request to close (its signal
+    // disposition is kept across the exec) can only be ended by force.
+    void StartITunes(QProcess& process, CloseRequest closeRequest = CloseRequest::Obeyed)
     {
         const QString name = folder_.filePath("iTunes.exe");
         QFile::remove(name);
-        QVERIFY(QFile::copy(tool, name));
+        QVERIFY(QFile::copy("/bin/sleep", name));
         QVERIFY(QFile::setPermissions(name, QFile::ReadOwner | QFile::ExeOwner));
-        process.start(name, arguments);
+        if (closeRequest == CloseRequest::Ignored) {
+            process.setChildProcessModifier([] { std::signal(SIGTERM, SIG_IGN); });
+        }
+        process.start(name, {"60"});
+        // Started means the copy runs: the modifier has run and the exec is done.
         QVERIFY(process.waitForStarted());
     }
 
@@ -33,7 +43,7 @@ private slots:
     void aRunningProgramIsFoundByNameIgnoringCase()
     {
         QProcess iTunes;
-        StartITunes(iTunes, "/bin/sleep", {"60"});
+        StartITunes(iTunes);
         QVERIFY(util_FindProcessByName("itunes.EXE", false));
         QVERIFY(!util_FindProcessByName("iTunes", false));
         QCOMPARE(iTunes.state(), QProcess::Running);
@@ -45,7 +55,7 @@ private slots:
     void theWatchWarnsThenClosesITunes()
     {
         QProcess iTunes;
-        StartITunes(iTunes, "/bin/sleep", {"60"});
+        StartITunes(iTunes);
         TaskDialogAnswerer answerer("Yes, Close iTunes.");
         TMainForm form;
 
@@ -61,8 +71,7 @@ private slots:
     void aProgramBeingEndedIsWarnedAboutOnce()
     {
         QProcess iTunes;
-        StartITunes(iTunes, "/bin/bash", {"-c", "trap '' TERM; echo ready; while :; do sleep 0.1; done"});
-        QVERIFY(iTunes.waitForReadyRead());
+        StartITunes(iTunes, CloseRequest::Ignored);
         TaskDialogAnswerer answerer("Yes, Close iTunes.");
         TMainForm form;
 
@@ -75,7 +84,7 @@ private slots:
 
         // An iTunes started afterwards is another process, and is warned about in its turn.
         QProcess again;
-        StartITunes(again, "/bin/sleep", {"60"});
+        StartITunes(again);
         form.Timer1Timer();
         QCOMPARE(answerer.texts.size(), 2);
         QTRY_COMPARE(again.state(), QProcess::NotRunning);
@@ -84,8 +93,7 @@ private slots:
     void aProgramThatIgnoresTheRequestIsEndedByForce()
     {
         QProcess iTunes;
-        StartITunes(iTunes, "/bin/bash", {"-c", "trap '' TERM; echo ready; while :; do sleep 0.1; done"});
-        QVERIFY(iTunes.waitForReadyRead());
+        StartITunes(iTunes, CloseRequest::Ignored);
 
         QVERIFY(util_FindProcessByName("iTunes.exe", true));
 

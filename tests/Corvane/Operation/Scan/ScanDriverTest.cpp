@@ -315,19 +315,24 @@ TEST_F(ScanDriverTest, StopDuringTheLastScannerGivesNull)
     EXPECT_TRUE(scannerSawStop);
 }
 
-// A device whose manifest takes until the scan is stopped to read; it then has no backup.
+// A device whose manifest takes until the scan is stopped to read; it then has no backup. It
+// notes whether the read saw the stop: a read handed no stop flag has nothing to watch and ends
+// at once, and one whose flag is never set gives up after a generous time.
 class ManifestReadUntilStopped : public FakeDevice {
 public:
     BackupManifest* GetBackupManifest(const std::atomic<bool>* stop = nullptr) override
     {
         reading.set_value();
-        while (stop != nullptr && !*stop) {
+        const auto giveUp = std::chrono::steady_clock::now() + 30s;
+        while (stop != nullptr && !*stop && std::chrono::steady_clock::now() < giveUp) {
             std::this_thread::sleep_for(1ms);
         }
+        sawStop = stop != nullptr && *stop;
         return nullptr;
     }
 
     std::promise<void> reading;
+    std::atomic<bool> sawStop{false};
 };
 
 TEST_F(ScanDriverTest, StopDuringTheManifestReadEndsTheScanBeforeAnyScanner)
@@ -344,6 +349,7 @@ TEST_F(ScanDriverTest, StopDuringTheManifestReadEndsTheScanBeforeAnyScanner)
     control.Stop();
     EXPECT_EQ(AwaitCompletion(), nullptr);
     control.WaitForScanEnd();
+    EXPECT_TRUE(slowDevice.sawStop);
     EXPECT_FALSE(scannerMade);
 }
 
