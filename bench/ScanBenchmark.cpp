@@ -16,9 +16,11 @@
 //
 // With --hostile N the Manifest.db also lists N files whose records are made to be costly to read
 // (400 KB each, one long key shared by every entry of a dictionary), and the run also measures how
-// long a stop issued halfway through a scan takes to end it.
+// long a stop issued halfway through a scan takes to end it. With --xml SHAPE those records are
+// XML instead: "nested" (200,000 nested arrays, 3 MB), "keys" (one dictionary of 1,000,000 keys,
+// 26 MB) or "dictionaries" (2,000,000 small dictionaries, 96 MB).
 //
-//   scan-benchmark [--mbdb | --hostile N] [ASSETS ENTRIES]
+//   scan-benchmark [--mbdb | --hostile N [--xml SHAPE]] [ASSETS ENTRIES]
 //   scan-benchmark [--mbdb] --shared-name|--distinct-names [ROWS COPIES]
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -134,10 +136,25 @@ BackupContent NameCollisionContent(int rows, int copies, bool sharedName)
     return content;
 }
 
+enum class HostileShape { SharedKey, XmlNested, XmlKeys, XmlDictionaries };
+
+// A record of the shape, at the size that made it costly.
+std::string HostileRecord(HostileShape shape)
+{
+    using namespace Corvane::BackupTests;
+    switch (shape) {
+    case HostileShape::XmlNested: return XmlNestedArrays(200000);
+    case HostileShape::XmlKeys: return XmlDictionaryOfKeys(1000000);
+    case HostileShape::XmlDictionaries: return XmlSmallDictionaries(2000000);
+    default: return KeySharedByEveryEntry(100000, 100000);
+    }
+}
+
 // The library (made in workDir first) and every file, mixed as a manifest mixes them, then `hostile`
-// files with costly records (Manifest.db only).
+// files with costly records of the shape (Manifest.db only).
 template <typename Backup>
-void WriteBackup(const fs::path& backupDir, const fs::path& workDir, BackupContent content, int hostile)
+void WriteBackup(const fs::path& backupDir, const fs::path& workDir, BackupContent content, int hostile,
+                 HostileShape shape)
 {
     using namespace Corvane::ScanTests;
     std::shuffle(content.files.begin(), content.files.end(), std::mt19937(7));
@@ -149,7 +166,7 @@ void WriteBackup(const fs::path& backupDir, const fs::path& workDir, BackupConte
         backup.AddFile(domain, path, "");
     }
     if constexpr (std::is_same_v<Backup, ManifestDbBackup>) {
-        const std::string record = Corvane::BackupTests::KeySharedByEveryEntry(100000, 100000);
+        const std::string record = hostile > 0 ? HostileRecord(shape) : std::string();
         for (int n = 0; n < hostile; ++n) {
             backup.AddFileWithRecord("HomeDomain", "Library/Preferences/costly-" + std::to_string(n) + ".plist", record);
         }
@@ -354,6 +371,7 @@ int main(int argc, char** argv)
     bool mbdb = false;
     bool knownOptions = true;
     int hostile = 0;
+    HostileShape shape = HostileShape::SharedKey;
     Layout layout = Layout::DeviceLike;
     int arg = 1;
     for (; arg < argc && std::strncmp(argv[arg], "--", 2) == 0; ++arg) {
@@ -365,6 +383,14 @@ int main(int argc, char** argv)
             layout = Layout::DistinctNames;
         else if (std::strcmp(argv[arg], "--hostile") == 0 && arg + 1 < argc)
             hostile = std::atoi(argv[++arg]);
+        else if (std::strcmp(argv[arg], "--xml") == 0 && arg + 1 < argc) {
+            const std::string name = argv[++arg];
+            shape = name == "nested" ? HostileShape::XmlNested
+                  : name == "keys"   ? HostileShape::XmlKeys
+                  : name == "dictionaries" ? HostileShape::XmlDictionaries
+                                           : HostileShape::SharedKey;
+            knownOptions = knownOptions && shape != HostileShape::SharedKey;
+        }
         else
             knownOptions = false;
     }
@@ -373,8 +399,9 @@ int main(int argc, char** argv)
     const int rows = sized ? std::atoi(argv[arg]) : (deviceLike ? 100000 : 500);
     const int count = sized ? std::atoi(argv[arg + 1]) : (deviceLike ? 200000 : 20000);
     if (!knownOptions || (arg != argc && !sized) || rows <= 0 || count <= 0 || (deviceLike && count <= rows) ||
-        hostile < 0 || (hostile > 0 && (mbdb || !deviceLike))) {
-        std::fprintf(stderr, "usage: scan-benchmark [--mbdb | --hostile N] [ASSETS ENTRIES], ENTRIES above ASSETS\n"
+        hostile < 0 || (hostile > 0 && (mbdb || !deviceLike)) || (hostile == 0 && shape != HostileShape::SharedKey)) {
+        std::fprintf(stderr, "usage: scan-benchmark [--mbdb | --hostile N [--xml nested|keys|dictionaries]] [ASSETS ENTRIES],"
+                             " ENTRIES above ASSETS\n"
                              "       scan-benchmark [--mbdb] --shared-name|--distinct-names [ROWS COPIES]\n");
         return 2;
     }
@@ -402,9 +429,10 @@ int main(int argc, char** argv)
         BackupContent content = deviceLike ? DeviceLikeContent(rows, count)
                                            : NameCollisionContent(rows, count, layout == Layout::SharedName);
         if (mbdb)
-            WriteBackup<Corvane::ScanTests::MbdbBackup>(device.BackupDir(), pattern, std::move(content), 0);
+            WriteBackup<Corvane::ScanTests::MbdbBackup>(device.BackupDir(), pattern, std::move(content), 0, shape);
         else
-            WriteBackup<Corvane::ScanTests::ManifestDbBackup>(device.BackupDir(), pattern, std::move(content), hostile);
+            WriteBackup<Corvane::ScanTests::ManifestDbBackup>(device.BackupDir(), pattern, std::move(content), hostile,
+                                                              shape);
         std::_Exit(0);
     }
     int status = 0;
