@@ -20,7 +20,11 @@
 // XML instead: "nested" (200,000 nested arrays, 3 MB), "keys" (one dictionary of 1,000,000 keys,
 // 26 MB) or "dictionaries" (2,000,000 small dictionaries, 96 MB).
 //
+// With --ithmb MB it measures the thumbnail-cache extraction of a dense cache of MB megabytes
+// instead: whole, and how long it takes to end after a stop (IthmbStopRun.h).
+//
 //   scan-benchmark [--mbdb | --hostile N [--xml SHAPE]] [ASSETS ENTRIES]
+//   scan-benchmark --ithmb MB
 //   scan-benchmark [--mbdb] --shared-name|--distinct-names [ROWS COPIES]
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -56,6 +60,8 @@
 #include "tests/Corvane/Operation/Scan/MbdbBackup.h"
 #include "tests/Corvane/Operation/Scan/PhotoLibraryFile.h"
 #include "tests/Corvane/Operation/Scan/ProgramFolderDevice.h"
+
+#include "IthmbStopRun.h"
 
 namespace {
 
@@ -368,6 +374,8 @@ bool RunLibraryStep(Corvane::ScanTests::ProgramFolderDevice& device, int assets)
 int main(int argc, char** argv)
 {
     enum class Layout { DeviceLike, SharedName, DistinctNames };
+    if (argc == 3 && std::strcmp(argv[1], "--ithmb") == 0 && std::atoi(argv[2]) > 0)
+        return RunIthmbStop(std::atoi(argv[2]));
     bool mbdb = false;
     bool knownOptions = true;
     int hostile = 0;
@@ -402,7 +410,8 @@ int main(int argc, char** argv)
         hostile < 0 || (hostile > 0 && (mbdb || !deviceLike)) || (hostile == 0 && shape != HostileShape::SharedKey)) {
         std::fprintf(stderr, "usage: scan-benchmark [--mbdb | --hostile N [--xml nested|keys|dictionaries]] [ASSETS ENTRIES],"
                              " ENTRIES above ASSETS\n"
-                             "       scan-benchmark [--mbdb] --shared-name|--distinct-names [ROWS COPIES]\n");
+                             "       scan-benchmark [--mbdb] --shared-name|--distinct-names [ROWS COPIES]\n"
+                             "       scan-benchmark --ithmb MB\n");
         return 2;
     }
     std::string pattern = (fs::temp_directory_path() / "scan-benchmark-XXXXXX").string();
