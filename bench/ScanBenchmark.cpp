@@ -26,6 +26,7 @@
 //   scan-benchmark [--mbdb | --hostile N [--xml SHAPE]] [ASSETS ENTRIES]
 //   scan-benchmark --ithmb MB
 //   scan-benchmark [--mbdb] --shared-name|--distinct-names [ROWS COPIES]
+#include <dlfcn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,6 +49,7 @@
 
 #include <sqlite3.h>
 
+#include "Corvane/Device/Apple/iTunesIntf/AppleDllApis.h"
 #include "Corvane/Operation/Apple/Backup/BackupManifest.h"
 #include "Corvane/Operation/Scan/Records/PersistentBuffer.h"
 #include "Corvane/Operation/Scan/Records/VozeradoInfosBuffer.h"
@@ -178,6 +180,13 @@ void WriteBackup(const fs::path& backupDir, const fs::path& workDir, BackupConte
         }
     }
     backup.WriteManifest();
+}
+
+// The manifest reader takes records that are not binary through CoreFoundation: the stand-in.
+bool BindCoreFoundation()
+{
+    Corvane::g_hCoreFoundation = dlopen(COREFOUNDATION_STANDIN_PATH, RTLD_NOW);
+    return Corvane::g_hCoreFoundation != nullptr && Corvane::BindCoreFoundationApis();
 }
 
 double SecondsSince(Clock::time_point start)
@@ -413,6 +422,10 @@ int main(int argc, char** argv)
                              "       scan-benchmark [--mbdb] --shared-name|--distinct-names [ROWS COPIES]\n"
                              "       scan-benchmark --ithmb MB\n");
         return 2;
+    }
+    if (!BindCoreFoundation()) {
+        std::fprintf(stderr, "cannot bind the CoreFoundation stand-in: %s\n", dlerror());
+        return 1;
     }
     std::string pattern = (fs::temp_directory_path() / "scan-benchmark-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {

@@ -5,7 +5,7 @@
 // text it stands for). What it can do is nest deeper than a recursive reader's stack (freeing a
 // tree is recursive too), put more keys in one dictionary than libplist can take, as it looks
 // every new key up among those before it, and be long enough that the trees made of it on the
-// road through CoreFoundation (about twenty bytes of memory per byte of XML) outgrow memory.
+// road through CoreFoundation (some eighteen bytes of memory per byte of XML) outgrow memory.
 #include <cstddef>
 #include <string_view>
 
@@ -17,7 +17,7 @@ namespace Corvane {
 // list costs time in proportion to its bytes. An archived file record holds a dozen.
 inline constexpr std::size_t kMaxXmlPlistKeysPerDictionary = 1024;
 // Bytes of one XML list. An archived file record as XML takes a few kilobytes.
-inline constexpr std::size_t kMaxXmlPlistBytes = std::size_t{1} << 20;
+inline constexpr std::size_t kMaxXmlPlistBytes = std::size_t{256} << 10;
 
 // Whether the XML text may be handed to a parser: at most kMaxXmlPlistBytes, markup from its
 // first byte (after blanks), nesting within kMaxPlistNesting levels below the top object and

@@ -119,7 +119,7 @@ std::vector<RecordCase> RecordCases()
         {"XML nesting deeper than a stack", XmlNestedArrays(200000)},
         {"an XML dictionary of keys at the bound", XmlDictionaryOfKeys(kMaxXmlPlistKeysPerDictionary - 1)},
         {"an XML dictionary of one key more", XmlDictionaryOfKeys(kMaxXmlPlistKeysPerDictionary)},
-        {"XML of many small dictionaries", XmlSmallDictionaries(10000)},
+        {"XML of many small dictionaries", XmlSmallDictionaries(1000)},
         {"XML longer than the bound", XmlSmallDictionaries(kMaxXmlPlistBytes / 40)},
     };
 }
