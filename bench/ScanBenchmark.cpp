@@ -17,10 +17,17 @@
 //
 // With --hostile N the Manifest.db also lists N files whose records are made to be costly to read
 // (400 KB each, one long key shared by every entry of a dictionary), and the run also measures how
-// long a stop issued halfway through a scan takes to end it.
+// long a stop issued halfway through a scan takes to end it. With --xml SHAPE those records are
+// XML instead: "nested" (200,000 nested arrays, 3 MB), "keys" (one dictionary of 1,000,000 keys,
+// 26 MB) or "dictionaries" (2,000,000 small dictionaries, 96 MB).
 //
-//   scan-benchmark [--mbdb | --hostile N] [ASSETS ENTRIES]
+// With --ithmb MB it measures the thumbnail-cache extraction of a dense cache of MB megabytes
+// instead: whole, and how long it takes to end after a stop (IthmbStopRun.h).
+//
+//   scan-benchmark [--mbdb | --hostile N [--xml SHAPE]] [ASSETS ENTRIES]
+//   scan-benchmark --ithmb MB
 //   scan-benchmark [--mbdb] --shared-name [ROWS COPIES]
+#include <dlfcn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,6 +50,7 @@
 
 #include <sqlite3.h>
 
+#include "Corvane/Device/Apple/iTunesIntf/AppleDllApis.h"
 #include "Corvane/Operation/Apple/Backup/BackupManifest.h"
 #include "Corvane/Operation/Scan/Records/PersistentBuffer.h"
 #include "Corvane/Operation/Scan/Records/VozeradoInfosBuffer.h"
@@ -55,6 +63,8 @@
 #include "tests/Corvane/Operation/Scan/MbdbBackup.h"
 #include "tests/Corvane/Operation/Scan/PhotoLibraryFile.h"
 #include "tests/Corvane/Operation/Scan/ProgramFolderDevice.h"
+
+#include "IthmbStopRun.h"
 
 namespace {
 
@@ -135,10 +145,25 @@ BackupContent NameCollisionContent(int rows, int copies, bool sharedName)
     return content;
 }
 
+enum class HostileShape { SharedKey, XmlNested, XmlKeys, XmlDictionaries };
+
+// A record of the shape, at the size that made it costly.
+std::string HostileRecord(HostileShape shape)
+{
+    using namespace Corvane::BackupTests;
+    switch (shape) {
+    case HostileShape::XmlNested: return XmlNestedArrays(200000);
+    case HostileShape::XmlKeys: return XmlDictionaryOfKeys(1000000);
+    case HostileShape::XmlDictionaries: return XmlSmallDictionaries(2000000);
+    default: return KeySharedByEveryEntry(100000, 100000);
+    }
+}
+
 // The library (made in workDir first) and every file, mixed as a manifest mixes them, then `hostile`
-// files with costly records (Manifest.db only).
+// files with costly records of the shape (Manifest.db only).
 template <typename Backup>
-void WriteBackup(const fs::path& backupDir, const fs::path& workDir, BackupContent content, int hostile)
+void WriteBackup(const fs::path& backupDir, const fs::path& workDir, BackupContent content, int hostile,
+                 HostileShape shape)
 {
     using namespace Corvane::ScanTests;
     std::shuffle(content.files.begin(), content.files.end(), std::mt19937(7));
@@ -150,12 +175,19 @@ void WriteBackup(const fs::path& backupDir, const fs::path& workDir, BackupConte
         backup.AddFile(domain, path, "");
     }
     if constexpr (std::is_same_v<Backup, ManifestDbBackup>) {
-        const std::string record = Corvane::BackupTests::KeySharedByEveryEntry(100000, 100000);
+        const std::string record = hostile > 0 ? HostileRecord(shape) : std::string();
         for (int n = 0; n < hostile; ++n) {
             backup.AddFileWithRecord("HomeDomain", "Library/Preferences/costly-" + std::to_string(n) + ".plist", record);
         }
     }
     backup.WriteManifest();
+}
+
+// The manifest reader takes records that are not binary through CoreFoundation: the stand-in.
+bool BindCoreFoundation()
+{
+    Corvane::g_hCoreFoundation = dlopen(COREFOUNDATION_STANDIN_PATH, RTLD_NOW);
+    return Corvane::g_hCoreFoundation != nullptr && Corvane::BindCoreFoundationApis();
 }
 
 double SecondsSince(Clock::time_point start)
@@ -357,8 +389,9 @@ struct Measured {
 };
 
 // Makes a backup of the layout with `rows` assets or rows and `count` files or copies, then
-// measures the floor, the whole scan and its parts (and, with hostile records, a stopped scan).
-Measured MakeAndMeasure(Layout layout, bool mbdb, int rows, int count, int hostile)
+// measures the floor, the whole scan and its parts (and, with hostile records of the shape, a
+// stopped scan).
+Measured MakeAndMeasure(Layout layout, bool mbdb, int rows, int count, int hostile, HostileShape shape)
 {
     Measured measured;
     std::string pattern = (fs::temp_directory_path() / "scan-benchmark-XXXXXX").string();
@@ -386,9 +419,10 @@ Measured MakeAndMeasure(Layout layout, bool mbdb, int rows, int count, int hosti
                                     ? DeviceLikeContent(rows, count)
                                     : NameCollisionContent(rows, count, layout == Layout::SharedName);
         if (mbdb)
-            WriteBackup<Corvane::ScanTests::MbdbBackup>(device.BackupDir(), pattern, std::move(content), 0);
+            WriteBackup<Corvane::ScanTests::MbdbBackup>(device.BackupDir(), pattern, std::move(content), 0, shape);
         else
-            WriteBackup<Corvane::ScanTests::ManifestDbBackup>(device.BackupDir(), pattern, std::move(content), hostile);
+            WriteBackup<Corvane::ScanTests::ManifestDbBackup>(device.BackupDir(), pattern, std::move(content), hostile,
+                                                              shape);
         std::_Exit(0);
     }
     int status = 0;
@@ -416,9 +450,12 @@ Measured MakeAndMeasure(Layout layout, bool mbdb, int rows, int count, int hosti
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--ithmb") == 0 && std::atoi(argv[2]) > 0)
+        return RunIthmbStop(std::atoi(argv[2]));
     bool mbdb = false;
     bool knownOptions = true;
     int hostile = 0;
+    HostileShape shape = HostileShape::SharedKey;
     Layout layout = Layout::DeviceLike;
     int arg = 1;
     for (; arg < argc && std::strncmp(argv[arg], "--", 2) == 0; ++arg) {
@@ -428,6 +465,14 @@ int main(int argc, char** argv)
             layout = Layout::SharedName;
         else if (std::strcmp(argv[arg], "--hostile") == 0 && arg + 1 < argc)
             hostile = std::atoi(argv[++arg]);
+        else if (std::strcmp(argv[arg], "--xml") == 0 && arg + 1 < argc) {
+            const std::string name = argv[++arg];
+            shape = name == "nested" ? HostileShape::XmlNested
+                  : name == "keys"   ? HostileShape::XmlKeys
+                  : name == "dictionaries" ? HostileShape::XmlDictionaries
+                                           : HostileShape::SharedKey;
+            knownOptions = knownOptions && shape != HostileShape::SharedKey;
+        }
         else
             knownOptions = false;
     }
@@ -436,17 +481,23 @@ int main(int argc, char** argv)
     const int rows = sized ? std::atoi(argv[arg]) : (deviceLike ? 100000 : 20000);
     const int count = sized ? std::atoi(argv[arg + 1]) : (deviceLike ? 200000 : 20000);
     if (!knownOptions || (arg != argc && !sized) || rows <= 0 || count <= 0 || (deviceLike && count <= rows) ||
-        hostile < 0 || (hostile > 0 && (mbdb || !deviceLike))) {
-        std::fprintf(stderr, "usage: scan-benchmark [--mbdb | --hostile N] [ASSETS ENTRIES], ENTRIES above ASSETS\n"
-                             "       scan-benchmark [--mbdb] --shared-name [ROWS COPIES]\n");
+        hostile < 0 || (hostile > 0 && (mbdb || !deviceLike)) || (hostile == 0 && shape != HostileShape::SharedKey)) {
+        std::fprintf(stderr, "usage: scan-benchmark [--mbdb | --hostile N [--xml nested|keys|dictionaries]] [ASSETS ENTRIES],"
+                             " ENTRIES above ASSETS\n"
+                             "       scan-benchmark [--mbdb] --shared-name [ROWS COPIES]\n"
+                             "       scan-benchmark --ithmb MB\n");
         return 2;
     }
-    if (deviceLike) {
-        return MakeAndMeasure(layout, mbdb, rows, count, hostile).library >= 0 ? 0 : 1;
+    if (!BindCoreFoundation()) {
+        std::fprintf(stderr, "cannot bind the CoreFoundation stand-in: %s\n", dlerror());
+        return 1;
     }
-    const Measured shared = MakeAndMeasure(Layout::SharedName, mbdb, rows, count, 0);
+    if (deviceLike) {
+        return MakeAndMeasure(layout, mbdb, rows, count, hostile, shape).library >= 0 ? 0 : 1;
+    }
+    const Measured shared = MakeAndMeasure(Layout::SharedName, mbdb, rows, count, 0, shape);
     std::printf("\n");
-    const Measured distinct = MakeAndMeasure(Layout::DistinctNames, mbdb, rows, count, 0);
+    const Measured distinct = MakeAndMeasure(Layout::DistinctNames, mbdb, rows, count, 0, shape);
     if (shared.library < 0 || distinct.library < 0) {
         return 1;
     }

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto& entry = Corvane::g_IthmbTable[data[0] % Corvane::g_IthmbTable.size()];
     const auto path = folder.Write(entry.name, data + 1, size - 1);
     Corvane::IthmbExtractor::Results results;
-    Corvane::IthmbExtractor extractor(nullptr, Corvane::Utf8ToWide(folder.Dir()), &results, nullptr);
+    Corvane::IthmbExtractor extractor(nullptr, Corvane::Utf8ToWide(folder.Dir()), &results, nullptr, [] { return false; });
     extractor.SelectEntry(entry);
     extractor.ExtractFile(Corvane::Utf8ToWide(path.string()));
     return 0;

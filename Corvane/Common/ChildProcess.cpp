@@ -3,10 +3,12 @@
 #include "Corvane/Common/ProcessDescriptor.h"
 
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <utility>
@@ -17,48 +19,41 @@ namespace Corvane {
 
 namespace {
 
-// Owns the spawn settings for one start.
-class SpawnSetup {
-public:
-    SpawnSetup()
-    {
-        ::posix_spawn_file_actions_init(&actions_);
-        ::posix_spawnattr_init(&attributes_);
+// What a hidden tool starts with: no input from the engine's terminal and no output onto it
+// (ffmpeg would print its banner for every video), no descriptor beyond the standard three,
+// default signal handling and an empty signal mask whatever the engine's threads have set, and
+// the memory limit, if any. This runs in the child of a threaded process between fork and exec,
+// so it makes only system calls on what was prepared before the fork. When the tool cannot be
+// started, the child writes errno to `report` (closed on exec) and ends.
+[[noreturn]] void BecomeHidden(const char* path, char* const* argv, const rlimit* memoryLimit, int report)
+{
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    sigset_t none;
+    sigemptyset(&none);
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null >= 0 && ::dup2(null, STDIN_FILENO) >= 0 && ::dup2(null, STDOUT_FILENO) >= 0 &&
+        ::dup2(null, STDERR_FILENO) >= 0 && ::close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC) == 0 &&
+        ::sigaction(SIGPIPE, &defaults, nullptr) == 0 &&
+        (memoryLimit == nullptr || ::setrlimit(RLIMIT_DATA, memoryLimit) == 0) &&
+        ::sigprocmask(SIG_SETMASK, &none, nullptr) == 0) {
+        ::execve(path, argv, environ);
     }
-    ~SpawnSetup()
-    {
-        ::posix_spawnattr_destroy(&attributes_);
-        ::posix_spawn_file_actions_destroy(&actions_);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
+    const int error = errno;
+    [[maybe_unused]] const ssize_t written = ::write(report, &error, sizeof error);
+    ::_exit(127);
+}
 
-    // A hidden tool has no console: no input from the engine's terminal and no output onto it
-    // (ffmpeg would print its banner for every video), no descriptor beyond the standard three,
-    // default signal handling and an empty signal mask whatever the engine's threads have set.
-    bool MakeHidden()
-    {
-        sigset_t none;
-        sigset_t defaults;
-        sigemptyset(&none);
-        sigemptyset(&defaults);
-        sigaddset(&defaults, SIGPIPE);
-        return ::posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0) == 0 &&
-               ::posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0) == 0 &&
-               ::posix_spawn_file_actions_addopen(&actions_, STDERR_FILENO, "/dev/null", O_WRONLY, 0) == 0 &&
-               ::posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1) == 0 &&
-               ::posix_spawnattr_setsigmask(&attributes_, &none) == 0 &&
-               ::posix_spawnattr_setsigdefault(&attributes_, &defaults) == 0 &&
-               ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) == 0;
-    }
-
-    const posix_spawn_file_actions_t* Actions() const { return &actions_; }
-    const posix_spawnattr_t* Attributes() const { return &attributes_; }
-
-private:
-    posix_spawn_file_actions_t actions_{};
-    posix_spawnattr_t attributes_{};
-};
+// Whether the child reached its exec: the report pipe closes without a word when it did.
+bool ReachedExec(int report)
+{
+    int error = 0;
+    ssize_t got = -1;
+    do {
+        got = ::read(report, &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+    return got == 0;
+}
 
 } // namespace
 
@@ -83,7 +78,7 @@ ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept
     return *this;
 }
 
-bool ChildProcess::StartHidden(const std::vector<std::string>& argv)
+bool ChildProcess::StartHidden(const std::vector<std::string>& argv, std::optional<std::uint64_t> memoryLimit)
 {
     Kill();
     pid_ = -1;
@@ -97,17 +92,29 @@ bool ChildProcess::StartHidden(const std::vector<std::string>& argv)
         arguments.push_back(const_cast<char*>(argument.c_str()));
     }
     arguments.push_back(nullptr);
+    rlimit limit{};
+    if (memoryLimit) {
+        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(*memoryLimit);
+    }
 
-    SpawnSetup setup;
-    pid_t pid = -1;
-    if (!setup.MakeHidden() ||
-        ::posix_spawn(&pid, argv[0].c_str(), setup.Actions(), setup.Attributes(), arguments.data(), environ) != 0) {
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        return false;
+    }
+    const UniqueFd reportRead(report[0]);
+    UniqueFd reportWrite(report[1]);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        BecomeHidden(arguments[0], arguments.data(), memoryLimit ? &limit : nullptr, reportWrite.Get());
+    }
+    reportWrite.Reset();
+    if (pid < 0) {
         return false;
     }
     pid_ = pid;
     // The child cannot have been reaped yet, so the id still names it.
     pidfd_.Reset(OpenProcessDescriptor(pid));
-    if (!pidfd_.IsValid()) {
+    if (!ReachedExec(reportRead.Get()) || !pidfd_.IsValid()) {
         ::kill(pid, SIGKILL);
         Reap();
         pid_ = -1;

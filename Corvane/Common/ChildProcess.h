@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,9 +26,11 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // Starts argv[0] (a path; no search, no shell) with these arguments and the engine's
-    // environment. False when there is no argument or the program cannot be started; a
-    // process started earlier by this object is ended first.
-    bool StartHidden(const std::vector<std::string>& argv);
+    // environment, and with at most memoryLimit bytes of data (heap, stacks and other private
+    // writable memory; an allocation beyond it fails in the program) when one is given. False
+    // when there is no argument or the program cannot be started; a process started earlier by
+    // this object is ended first.
+    bool StartHidden(const std::vector<std::string>& argv, std::optional<std::uint64_t> memoryLimit = std::nullopt);
 
     bool IsStarted() const { return pid_ > 0; }
     pid_t Pid() const { return pid_; }

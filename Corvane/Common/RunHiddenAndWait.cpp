@@ -15,7 +15,7 @@ constexpr std::chrono::milliseconds kStopPoll{50};
 } // namespace
 
 bool RunHiddenAndWait(const std::vector<std::u16string>& argv, std::chrono::milliseconds timeLimit,
-                      const std::atomic<bool>& stop)
+                      const std::atomic<bool>& stop, std::optional<std::uint64_t> memoryLimit)
 {
     std::vector<std::string> arguments;
     arguments.reserve(argv.size());
@@ -23,7 +23,7 @@ bool RunHiddenAndWait(const std::vector<std::u16string>& argv, std::chrono::mill
         arguments.push_back(WideToUtf8(argument));
     }
     ChildProcess tool;
-    if (!tool.StartHidden(arguments)) {
+    if (!tool.StartHidden(arguments, memoryLimit)) {
         return false;
     }
     const auto deadline = std::chrono::steady_clock::now() + timeLimit;

@@ -8,6 +8,7 @@
 
 #include "Corvane/Common/BinaryPlist.h"
 #include "Corvane/Common/PlistTreeBounds.h"
+#include "Corvane/Common/XmlPlistBounds.h"
 
 #include "PlatformStandIns/CoreFoundation/CFDataObject.h"
 #include "PlatformStandIns/CoreFoundation/PropertyListConverter.h"
@@ -22,14 +23,16 @@ namespace {
 
 // Whether libplist may parse the bytes. A binary list whose tree would outgrow its bytes (objects
 // shared by many references) or hold what cannot become CF objects is refused before libplist
-// builds anything. libplist keeps a zero byte of XML inside the text, and reading back a key that
-// holds one aborts the process; a zero byte is not XML anyway.
+// builds anything, and so is XML that nests too deep, holds too many keys in one dictionary or is
+// too long for libplist. libplist keeps a zero byte of XML inside the text, and reading back a key
+// that holds one aborts the process; a zero byte is not XML anyway.
 bool MayParse(std::string_view bytes)
 {
     Corvane::BinaryPlist list;
     if (list.Open(bytes))
         return Corvane::IsBoundedPlistTree(list);
-    return !plist_is_binary(bytes.data(), static_cast<uint32_t>(bytes.size())) && bytes.find('\0') == std::string_view::npos;
+    return !plist_is_binary(bytes.data(), static_cast<uint32_t>(bytes.size())) &&
+           bytes.find('\0') == std::string_view::npos && Corvane::IsBoundedXmlPlist(bytes);
 }
 
 }  // namespace

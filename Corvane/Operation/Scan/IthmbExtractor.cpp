@@ -58,8 +58,9 @@ bool ReadFileStamp(const std::u16string& path, std::int64_t& created, std::int32
 
 } // namespace
 
-IthmbExtractor::IthmbExtractor(MobileDevice* device, std::u16string dir, Results* results, MediaInfoReader* mediaInfo)
-    : pDevice(device), outDir(std::move(dir)), pResults(results), pMediaInfo(mediaInfo)
+IthmbExtractor::IthmbExtractor(MobileDevice* device, std::u16string dir, Results* results, MediaInfoReader* mediaInfo,
+                               std::function<bool()> stopped)
+    : pDevice(device), outDir(std::move(dir)), pResults(results), pMediaInfo(mediaInfo), stopRequested(std::move(stopped))
 {
 }
 
@@ -101,7 +102,7 @@ void IthmbExtractor::ExtractFile(const std::u16string& path)
     std::uint64_t offset = 0;
     for (std::uint32_t n = 1;; ++n, offset += wanted + kEntryTailBytes) {
         std::uint32_t count = wanted;
-        if (!cache.ReadAt(entry.data(), count, offset) || count != wanted) {
+        if (stopRequested() || !cache.ReadAt(entry.data(), count, offset) || count != wanted) {
             return;
         }
         if (IsAllZero(entry.data(), frameBytes)) {

@@ -3,6 +3,7 @@
 // into the "Ithmb/" work folder, each frame that is not all zero becomes a 16-bit bitmap there,
 // and each bitmap becomes a deleted record. Lives for one photo scan, on its thread.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,8 +21,11 @@ public:
     using Results = std::vector<std::unique_ptr<VozeradoInfoBase>>;
 
     // outDir ends with '/'; records are appended to *results. mediaInfo may be null: the
-    // bitmaps are then recorded without a name and with the frame size.
-    IthmbExtractor(MobileDevice* device, std::u16string outDir, Results* results, MediaInfoReader* mediaInfo);
+    // bitmaps are then recorded without a name and with the frame size. `stopped` is asked before
+    // each frame (a dense cache holds tens of thousands): once it answers true, the extraction
+    // ends; every frame recorded by then has its whole bitmap.
+    IthmbExtractor(MobileDevice* device, std::u16string outDir, Results* results, MediaInfoReader* mediaInfo,
+                   std::function<bool()> stopped);
 
     // Copies the first file of the device's thumbnail folder whose path holds a table entry's
     // name (letter case ignored) into outDir and takes that entry. False when the folder cannot
@@ -35,7 +39,7 @@ public:
     void ExtractAll();
     // Writes outDir + "ithmb_<n>.bmp" for each frame n (counted from 1) that is not all zero and
     // records it. A frame is taken only with its identifier bytes; the first entry that the file
-    // does not hold whole ends the extraction.
+    // does not hold whole, or a stop, ends the extraction.
     void ExtractFile(const std::u16string& path);
     // Appends the record of a bitmap written at path, with the frame's identifier text.
     void AddFrameRecord(const std::u16string& path, const std::string& frameId);
@@ -52,6 +56,7 @@ private:
     std::u16string outDir;
     Results* pResults;
     MediaInfoReader* pMediaInfo;
+    std::function<bool()> stopRequested;
 };
 
 } // namespace Corvane

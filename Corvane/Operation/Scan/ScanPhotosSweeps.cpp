@@ -81,7 +81,8 @@ void ScanPhotos::SweepDeviceMedia()
 
 void ScanPhotos::ExtractThumbnailCache()
 {
-    IthmbExtractor extractor(pDevice, PrepareIthmbDir(*pDevice), &results, MediaInfoReader::Engine());
+    IthmbExtractor extractor(pDevice, PrepareIthmbDir(*pDevice), &results, MediaInfoReader::Engine(),
+                             [this] { return stop.load(); });
     if (extractor.FetchIthmbFile()) {
         extractor.ExtractAll();
     }

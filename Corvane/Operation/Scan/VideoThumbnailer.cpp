@@ -21,7 +21,8 @@ bool VideoThumbnailer::MakeVideoThumbnail(const std::u16string& video, const std
     }
     // -t 0.001 limits the output to the first frame; -y lets the picture replace a file of
     // that name.
-    if (!RunHiddenAndWait({toolPath_, u"-i", video, u"-f", u"image2", u"-t", u"0.001", u"-y", jpeg}, timeLimit_, stop)) {
+    if (!RunHiddenAndWait({toolPath_, u"-i", video, u"-f", u"image2", u"-t", u"0.001", u"-y", jpeg}, timeLimit_, stop,
+                          kMemoryLimit)) {
         // Whatever an ended run left at the path may be cut short.
         WindowsFileObj(jpeg).Delete();
         return false;

@@ -1,9 +1,10 @@
 #pragma once
 // Still pictures of videos for the thumbnail browser, made by ffmpeg, an outside tool that the
 // installation may place in the program folder. The tool runs hidden, from an argument vector,
-// within a time limit, and is ended at once when the scan is stopped.
+// within a time limit and a memory limit, and is ended at once when the scan is stopped.
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 namespace Corvane {
@@ -15,6 +16,11 @@ class VideoThumbnailer {
 public:
     // A first frame takes well under a second; a run this long is stuck on a broken video.
     static constexpr std::chrono::milliseconds kDefaultTimeLimit{20000};
+    // The tool's data memory. The first frame of a 4K HEVC video takes ffmpeg under 768 MiB on
+    // eight cores; a video made to hold one huge frame (a 16000x16000 picture of 16-bit RGBA
+    // needs 1.9 GiB for its pixels alone) fails its allocation at once instead of taking the
+    // machine's memory.
+    static constexpr std::uint64_t kMemoryLimit = std::uint64_t{1536} << 20;
 
     // The tool in the program folder (GetExeDir + kVideoToolName).
     VideoThumbnailer();

@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -128,6 +129,23 @@ TEST(ChildProcessTest, AProcessStillRunningWhenItsObjectGoesIsEnded)
     // Ended and reaped: the id no longer names a child of ours.
     EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
+}
+
+TEST(ChildProcessTest, AMemoryLimitBoundsTheProgramsDataAndNoneLeavesItAsTheEnginesIs)
+{
+    TempFolder temp;
+    const auto limited = temp.Path() / "limited";
+    const auto unlimited = temp.Path() / "unlimited";
+    ChildProcess process;
+    ASSERT_TRUE(process.StartHidden({"/bin/sh", "-c", "ulimit -d > \"$1\"", "sh", limited.string()}, 64u << 20));
+    process.Wait();
+    ASSERT_TRUE(process.StartHidden({"/bin/sh", "-c", "ulimit -d > \"$1\"", "sh", unlimited.string()}));
+    process.Wait();
+    rlimit engine{};
+    ASSERT_EQ(getrlimit(RLIMIT_DATA, &engine), 0);
+    EXPECT_EQ(ReadFileBytes(limited), "65536\n");
+    EXPECT_EQ(ReadFileBytes(unlimited),
+              engine.rlim_cur == RLIM_INFINITY ? "unlimited\n" : std::to_string(engine.rlim_cur / 1024) + "\n");
 }
 
 TEST(RunHiddenAndWaitTest, ReturnsOnceTheToolHasEnded)

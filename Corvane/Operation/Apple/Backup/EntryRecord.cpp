@@ -9,6 +9,7 @@
 
 #include "Corvane/Common/BinaryPlist.h"
 #include "Corvane/Common/PlistTreeBounds.h"
+#include "Corvane/Common/XmlPlistBounds.h"
 #include "Corvane/Operation/Apple/Backup/ArchiveXml.h"
 #include "Corvane/Operation/Apple/Backup/EntryArchive.h"
 
@@ -144,6 +145,8 @@ private:
 void ReadEntryRecord(ManifestEntry& entry, std::string_view record)
 {
     if (!record.starts_with(kBinaryMagic)) {
+        if (!IsBoundedXmlPlist(record))
+            return;
         const std::string xml = BinaryPlistToXml(record);
         ReadEntryArchive(entry, xml.data(), xml.size());
         return;

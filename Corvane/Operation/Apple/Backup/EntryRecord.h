@@ -9,7 +9,9 @@ namespace Corvane {
 // Copies the file's metadata from the record into the entry, with the same outcome as turning the
 // record into XML through CoreFoundation and reading that with ReadEntryArchive. A binary record
 // (what devices write) is read in place, in time and memory in proportion to its bytes; any other
-// record takes the XML road. A record that cannot be read whole leaves the fields as they are.
+// record takes the XML road once IsBoundedXmlPlist has found it within the bounds that keep that
+// road in proportion too. A record that cannot be read whole, or is refused by the bounds, leaves
+// the fields as they are.
 void ReadEntryRecord(ManifestEntry& entry, std::string_view record);
 
 } // namespace Corvane

@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -65,7 +66,10 @@ protected:
     TempFolder dir;
     MediaInfoReader mediaInfo;
     IthmbExtractor::Results results;
-    IthmbExtractor extractor{nullptr, WidePath(dir.Path()) + u"/", &results, &mediaInfo};
+    // The extraction is stopped once it has recorded this many frames.
+    std::size_t stopAfterRecords = SIZE_MAX;
+    IthmbExtractor extractor{nullptr, WidePath(dir.Path()) + u"/", &results, &mediaInfo,
+                             [this] { return results.size() >= stopAfterRecords; }};
 };
 
 } // namespace
@@ -126,7 +130,7 @@ TEST_F(IthmbExtractorTest, RecordDescribesTheBitmap)
 
 TEST_F(IthmbExtractorTest, WithoutMediaInfoTheRecordTakesTheFrameSizeAndNoName)
 {
-    IthmbExtractor plain(nullptr, WidePath(dir.Path()) + u"/", &results, nullptr);
+    IthmbExtractor plain(nullptr, WidePath(dir.Path()) + u"/", &results, nullptr, [] { return false; });
     plain.SelectEntry(SmallEntry());
     WriteBytes(Out("3311.ithmb"), Entry(Frame(kRed555, kBlue555), 0x10));
 
@@ -168,6 +172,26 @@ TEST_F(IthmbExtractorTest, CutOffFileEndsTheExtractionAtTheLastWholeEntry)
         EXPECT_EQ(Record(0).Uuid, "000102030405060708090A0B0C0D0E0F");
         EXPECT_FALSE(fs::exists(Out("ithmb_2.bmp")));
     }
+}
+
+// A stop ends the extraction before its next frame: a dense cache of a big library holds tens of
+// thousands. What was recorded by then is whole.
+TEST_F(IthmbExtractorTest, AStopEndsTheExtractionBeforeTheNextFrame)
+{
+    std::vector<std::uint8_t> cache;
+    for (std::uint8_t n = 0; n < 10; ++n) {
+        const auto entry = Entry(Frame(kRed555, kBlue555), static_cast<std::uint8_t>(n * 16));
+        cache.insert(cache.end(), entry.begin(), entry.end());
+    }
+    WriteBytes(Out("3311.ithmb"), cache);
+    stopAfterRecords = 3;
+
+    extractor.ExtractAll();
+
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_FALSE(fs::exists(Out("ithmb_4.bmp")));
+    for (std::size_t i = 0; i < results.size(); ++i)
+        EXPECT_EQ(fs::file_size(fs::path(Record(i).PathFile)), 54u + 80u * 78u * 2u);
 }
 
 TEST_F(IthmbExtractorTest, LastEntryWithoutItsTrailingBytesStillCounts)

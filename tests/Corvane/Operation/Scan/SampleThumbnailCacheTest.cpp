@@ -55,7 +55,7 @@ TEST(SampleThumbnailCache, FramesComeBackAsThePicturesTheyCopy)
 
     MediaInfoReader mediaInfo;
     IthmbExtractor::Results results;
-    IthmbExtractor extractor(nullptr, WidePath(out) + u"/", &results, &mediaInfo);
+    IthmbExtractor extractor(nullptr, WidePath(out) + u"/", &results, &mediaInfo, [] { return false; });
     extractor.SelectEntry(EntryNamed("3319.ithmb"));
     extractor.ExtractAll();
 

@@ -1,7 +1,10 @@
 #include "Corvane/Operation/Scan/VideoThumbnailer.h"
 
 #include "tests/Support/TestFiles.h"
+#include "tests/Corvane/Operation/Scan/HugeFramePng.h"
 #include "tests/Corvane/Operation/Scan/VideoTool.h"
+
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +63,35 @@ TEST_F(VideoThumbnailerTest, WritesTheFirstFrameAsAPicture)
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.width(), 96);
     EXPECT_EQ(picture.height(), 64);
+}
+
+// An iPhone's video: 4K HEVC of 10-bit samples, whose first frame must still fit the tool's memory.
+TEST_F(VideoThumbnailerTest, A4kHevcVideoGetsItsPicture)
+{
+    fs::create_symlink(InstalledFfmpeg(), tool);
+    ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=3840x2160:rate=30", "-frames:v", "8", "-c:v", "libx265",
+                           "-preset", "ultrafast", "-x265-params", "log-level=none", "-pix_fmt", "yuv420p10le",
+                           "-tag:v", "hvc1", "-f", "mov", video.string()}));
+    ASSERT_TRUE(Make(600s));
+    const QImage picture(QString::fromStdString(jpeg.string()));
+    EXPECT_EQ(picture.width(), 3840);
+    EXPECT_EQ(picture.height(), 2160);
+}
+
+// A 2 MB video of one 16000x16000 frame of 16-bit RGBA: decoding it needs 1.9 GiB for the pixels.
+// The tool's allocation fails, so it ends without a picture, and it never held more than its
+// limit (the largest child of this test process: the video is made under a smaller one).
+TEST_F(VideoThumbnailerTest, AFrameTooLargeForTheToolsMemoryEndsWithoutAPicture)
+{
+    fs::create_symlink(InstalledFfmpeg(), tool);
+    const fs::path png = dir.Path() / "huge.png";
+    std::ofstream(png, std::ios::binary) << HugeFramePng(16000);
+    ASSERT_TRUE(RunFfmpeg({"-i", png.string(), "-c:v", "copy", "-f", "mov", video.string()}, std::uint64_t{512} << 20));
+    EXPECT_FALSE(Make(600s));
+    EXPECT_FALSE(fs::exists(jpeg));
+    rusage children{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
+    EXPECT_LT(static_cast<std::uint64_t>(children.ru_maxrss) * 1024, VideoThumbnailer::kMemoryLimit);
 }
 
 TEST_F(VideoThumbnailerTest, WithoutTheToolNothingIsMade)

@@ -1,14 +1,16 @@
 #pragma once
 // The installed ffmpeg, and tiny videos made with it, for tests of video thumbnails.
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
-#include <spawn.h>
 #include <sys/wait.h>
 
-extern char** environ;
+#include "Corvane/Common/ChildProcess.h"
 
 // The ffmpeg found on PATH; empty when there is none.
 inline std::filesystem::path InstalledFfmpeg()
@@ -24,18 +26,24 @@ inline std::filesystem::path InstalledFfmpeg()
     return {};
 }
 
+// Runs the installed ffmpeg quietly with the arguments, within `memoryLimit` bytes of data when
+// one is given; true when it ends well.
+inline bool RunFfmpeg(const std::vector<std::string>& arguments, std::optional<std::uint64_t> memoryLimit = std::nullopt)
+{
+    const std::string ffmpeg = InstalledFfmpeg().string();
+    std::vector<std::string> argv{ffmpeg, "-hide_banner", "-loglevel", "error", "-nostdin", "-y"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    Corvane::ChildProcess tool;
+    if (ffmpeg.empty() || !tool.StartHidden(argv, memoryLimit)) {
+        return false;
+    }
+    const std::optional<int> status = tool.Wait();
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
 // A one-second video of a test pattern at `target`; false when ffmpeg fails.
 inline bool MakeTinyVideo(const std::filesystem::path& target)
 {
-    const std::string ffmpeg = InstalledFfmpeg().string();
-    const std::string out = target.string();
-    const char* argv[] = {ffmpeg.c_str(), "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "lavfi",
-                          "-i", "testsrc2=size=96x64:rate=10:duration=1", "-c:v", "libx264", "-preset", "ultrafast",
-                          "-pix_fmt", "yuv420p", "-f", "mov", out.c_str(), nullptr};
-    pid_t pid = 0;
-    if (ffmpeg.empty() || posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-        return false;
-    }
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=96x64:rate=10:duration=1", "-c:v", "libx264", "-preset",
+                      "ultrafast", "-pix_fmt", "yuv420p", "-f", "mov", target.string()});
 }

@@ -1,5 +1,6 @@
 #include "tests/Corvane/Operation/Apple/Backup/HostileRecords.h"
 
+#include <string_view>
 #include <vector>
 
 #include "tests/Support/BinaryPlistWriter.h"
@@ -21,6 +22,17 @@ std::string Archive(BinaryPlistWriter& list, BinaryPlistWriter::Ref objects)
     return list.Bytes(list.Dictionary({list.Ascii("$objects")}, {objects}));
 }
 
+// The XML keyed archive whose "$objects" array holds the given elements, as libplist writes it.
+std::string XmlArchive(const std::string& objects)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<plist version=\"1.0\">\n<dict><key>$objects</key><array>" +
+           objects + "</array></dict>\n</plist>\n";
+}
+
+constexpr std::string_view kSmallFile = "<dict><key>Size</key><integer>7</integer></dict>";
+
 } // namespace
 
 std::string KeySharedByEveryEntry(std::uint64_t entries, std::uint64_t keyUnits, KeyText text)
@@ -40,6 +52,34 @@ std::string DictionarySharedByEveryObject(std::uint64_t references, std::uint64_
     const BinaryPlistWriter::Ref file =
         list.Dictionary({list.Ascii("Size"), LongKey(list, keyUnits, KeyText::Utf16)}, {seven, seven});
     return Archive(list, list.Array(std::vector(references, file)));
+}
+
+std::string XmlNestedArrays(std::size_t levels)
+{
+    std::string nested;
+    for (std::size_t level = 0; level < levels; ++level)
+        nested += "<array>";
+    nested += "<integer>1</integer>";
+    for (std::size_t level = 0; level < levels; ++level)
+        nested += "</array>";
+    return XmlArchive(std::string(kSmallFile) + nested);
+}
+
+std::string XmlDictionaryOfKeys(std::size_t keys)
+{
+    std::string file = "<dict><key>Size</key><integer>7</integer>";
+    for (std::size_t key = 0; key < keys; ++key)
+        file += "<key>k" + std::to_string(key) + "</key><integer>7</integer>";
+    return XmlArchive(file + "</dict>");
+}
+
+std::string XmlSmallDictionaries(std::size_t count)
+{
+    std::string files;
+    files.reserve(count * kSmallFile.size());
+    for (std::size_t file = 0; file < count; ++file)
+        files += kSmallFile;
+    return XmlArchive(files);
 }
 
 } // namespace Corvane::BackupTests

@@ -11,7 +11,9 @@
 #include <SQLiteCpp/Database.h>
 #include <plist/plist.h>
 
+#include "Corvane/Common/XmlPlistBounds.h"
 #include "Corvane/Operation/Apple/Backup/BackupManifest.h"
+#include "Corvane/Operation/Apple/Backup/EntryRecord.h"
 #include "tests/Corvane/Operation/Apple/Backup/BackupFolder.h"
 #include "tests/Corvane/Operation/Apple/Backup/CoreFoundationStandIn.h"
 #include "tests/Corvane/Operation/Apple/Backup/HostileRecords.h"
@@ -114,6 +116,11 @@ std::vector<RecordCase> RecordCases()
         {"a long key shared by every entry", KeySharedByEveryEntry(4096, 4096)},
         {"a long ASCII key shared by every entry", KeySharedByEveryEntry(4096, 4096, KeyText::Ascii)},
         {"a file dictionary with a long key shared by every object", DictionarySharedByEveryObject(4096, 4096)},
+        {"XML nesting deeper than a stack", XmlNestedArrays(200000)},
+        {"an XML dictionary of keys at the bound", XmlDictionaryOfKeys(kMaxXmlPlistKeysPerDictionary - 1)},
+        {"an XML dictionary of one key more", XmlDictionaryOfKeys(kMaxXmlPlistKeysPerDictionary)},
+        {"XML of many small dictionaries", XmlSmallDictionaries(1000)},
+        {"XML longer than the bound", XmlSmallDictionaries(kMaxXmlPlistBytes / 40)},
     };
 }
 
@@ -151,4 +158,44 @@ TEST(ManifestRecordRoads, ReadingInPlaceGivesWhatTheXmlRoadGives)
     EXPECT_EQ(manifest.entries[17].size, 0u);
     EXPECT_EQ(manifest.entries[18].size, 7u);
     EXPECT_EQ(manifest.entries[19].size, 0u);
+    EXPECT_EQ(manifest.entries[22].size, 0u);
+    EXPECT_EQ(manifest.entries[23].size, 7u);
+    EXPECT_EQ(manifest.entries[24].size, 0u);
+    EXPECT_EQ(manifest.entries[25].size, 7u);
+    EXPECT_EQ(manifest.entries[26].size, 0u);
+}
+
+namespace {
+
+CFPropertyListRef (*g_parse)(CFAllocatorRef, CFDataRef, CFOptionFlags, CFPropertyListFormat*, CFErrorRef*) = nullptr;
+int g_parses = 0;
+
+CFPropertyListRef CountedParse(CFAllocatorRef allocator, CFDataRef data, CFOptionFlags options,
+                               CFPropertyListFormat* format, CFErrorRef* error)
+{
+    ++g_parses;
+    return g_parse(allocator, data, options, format, error);
+}
+
+} // namespace
+
+// What the real CoreFoundation would make of a hostile XML record is not known, so the engine
+// refuses it before CoreFoundation sees it.
+TEST(ManifestRecordRoads, AnXmlRecordBeyondTheBoundsNeverReachesCoreFoundation)
+{
+    const CoreFoundationStandIn coreFoundation;
+    g_parse = AppleApi.CFPropertyListCreateWithData;
+    AppleApi.CFPropertyListCreateWithData = &CountedParse;
+    g_parses = 0;
+    for (const std::string& record : {XmlNestedArrays(kMaxPlistNesting - 1), XmlDictionaryOfKeys(kMaxXmlPlistKeysPerDictionary),
+                                      XmlSmallDictionaries(kMaxXmlPlistBytes / 40)}) {
+        ManifestEntry entry;
+        ReadEntryRecord(entry, record);
+        EXPECT_EQ(entry.size, 0u);
+    }
+    EXPECT_EQ(g_parses, 0);
+    ManifestEntry entry;
+    ReadEntryRecord(entry, XmlSmallDictionaries(2));
+    EXPECT_EQ(entry.size, 7u);
+    EXPECT_EQ(g_parses, 1);
 }
