@@ -1,26 +1,14 @@
 #include "tests/ZOVed/App/SimulatedInstallation.h"
 
+#include "tests/Support/ProjectScript.h"
 #include "tests/Support/SampleDeviceCopy.h"
 
 #include <QDir>
-#include <QProcess>
-
-namespace {
-
-bool RunScript(const QString& script, const QStringList& arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(QString(SCRIPTS_DIR) + "/" + script, arguments);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-} // namespace
 
 SimulatedInstallation::SimulatedInstallation()
 {
     valid_ = folder_.isValid() &&
-             RunScript("make-sim-install", {"--libs", STANDINS_DIR, folder_.filePath("install")}) &&
+             RunProjectScript("make-sim-install", {"--libs", STANDINS_DIR, folder_.filePath("install")}) &&
              QDir().mkpath(folder_.filePath("staging"));
     if (valid_) {
         qputenv("CORVANE_REGISTRY", folder_.filePath("install/registry.reg").toLocal8Bit());
@@ -42,7 +30,7 @@ bool SimulatedInstallation::PlugSampleDevice(const QString& folderName, const QS
     const QString staging = Staging(folderName);
     if (deviceName.isEmpty()) {
         CopySampleDevice(staging.toStdString());
-    } else if (!RunScript("copy-device", {"--name", deviceName, SAMPLE_DEVICE_DIR, staging})) {
+    } else if (!RunProjectScript("copy-device", {"--name", deviceName, SAMPLE_DEVICE_DIR, staging})) {
         return false;
     }
     // Whole, at once: the device library never sees a half-copied device.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -11,6 +12,7 @@
 #include "ZOVed/Engine/DeviceRegistry.h"
 #include "ZOVed/Engine/EngineApi.h"
 #include "ZOVed/ScanPage/TScanFrame.h"
+#include "tests/Support/ProjectScript.h"
 #include "tests/Support/SampleDeviceCopy.h"
 
 namespace ScanPageTesting {
@@ -146,6 +148,30 @@ bool ProgramOnSimInstall::Start(const BackupKnobs& knobs)
     window_->Timer1->stop();
     window_->show();
     return QTest::qWaitFor([] { return ZOVed::g_pCurrentDevice.load() != nullptr; }, 30000);
+}
+
+QListWidgetItem* ProgramOnSimInstall::PlugAnotherDevice(const QString& name, const BackupKnobs& knobs)
+{
+    const fs::path staging = install_.Scratch() / "another";
+    if (!RunProjectScript("copy-device", {"--name", name, SAMPLE_DEVICE_DIR, QString::fromStdString(staging.string())}) ||
+        !SetBackupKnobs(staging / "device.plist", knobs)) {
+        return nullptr;
+    }
+    fs::rename(staging, install_.DevicesFolder() / "another");
+    // The gallery names a device "NAME ( FAMILY )".
+    const QListWidget& gallery = *window_->dxGalleryControl1;
+    QListWidgetItem* listed = nullptr;
+    const bool arrived = QTest::qWaitFor(
+        [&] {
+            for (int row = 0; row < gallery.count() && listed == nullptr; ++row) {
+                if (gallery.item(row)->text().startsWith(name + " ( ")) {
+                    listed = gallery.item(row);
+                }
+            }
+            return listed != nullptr;
+        },
+        30000);
+    return arrived ? listed : nullptr;
 }
 
 void ProgramOnSimInstall::Unplug()

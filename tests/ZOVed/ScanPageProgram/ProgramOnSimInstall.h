@@ -13,6 +13,8 @@
 #include "tests/Support/ScopedEnv.h"
 #include "tests/Support/SimInstall.h"
 
+class QListWidgetItem;
+
 namespace ZOVed {
 class TMainForm;
 class TScanFrame;
@@ -44,6 +46,11 @@ public:
     ZOVed::TScanFrame& Page() const;
     // A folder of the test's own, outside the installation.
     std::filesystem::path Scratch() const { return install_.Scratch(); }
+
+    // Plugs in a copy of the sample device as another device of this name (its own UDID and
+    // serial number, as scripts/copy-device makes it) with these knobs, and waits until the main
+    // window's gallery lists it; its gallery item, or null when any of it failed.
+    QListWidgetItem* PlugAnotherDevice(const QString& name, const BackupKnobs& knobs);
 
     // Unplugs the sample device: its folder leaves the installation's devices.
     void Unplug();

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -132,6 +133,28 @@ class ScanPageRoadTest : public QObject {
     void WaitForResults()
     {
         QTRY_COMPARE_WITH_TIMEOUT(ScanFrame->State(), SPS_RESULTS, kPatienceMillis);
+    }
+
+    // A backup tool that ends half-way through the device's backup, without a word.
+    static BackupKnobs DyingBackup()
+    {
+        BackupKnobs dying;
+        dying.stepMillis = 100;
+        dying.dieAtPercent = 50;
+        return dying;
+    }
+
+    // Starts scanning the current device, whose backup tool dies: the user is told so in the
+    // program's words, and the page goes home.
+    void CheckTheStoppedBackupIsExplained()
+    {
+        SeenDialog error;
+        AnswerNextDialog("OK", &error);
+        StartScanning();
+        QTRY_VERIFY_WITH_TIMEOUT(error.shown, kPatienceMillis);
+        QVERIFY2(error.words.contains("The backup tool stopped before the backup was finished."), qPrintable(error.words));
+        QVERIFY(error.words.contains("Error found during backup process, operation aborted."));
+        CheckHome();
     }
 
 private slots:
@@ -279,17 +302,26 @@ private slots:
 
     void ABackupToolThatStopsIsExplainedAndThePassEnds()
     {
-        BackupKnobs dying;
-        dying.stepMillis = 100;
-        dying.dieAtPercent = 50;
-        QVERIFY(program_->Start(dying));
-        SeenDialog error;
-        AnswerNextDialog("OK", &error);
+        QVERIFY(program_->Start(DyingBackup()));
+        CheckTheStoppedBackupIsExplained();
+    }
+
+    void AfterARecoverOfNothingAnotherDevicesStoppedBackupIsExplained()
+    {
+        QVERIFY(program_->Start());
         StartScanning();
-        QTRY_VERIFY_WITH_TIMEOUT(error.shown, kPatienceMillis);
-        QVERIFY2(error.words.contains("The backup tool stopped before the backup was finished."), qPrintable(error.words));
-        QVERIFY(error.words.contains("Error found during backup process, operation aborted."));
+        WaitForResults();
+        SeenDialog noneSelected;
+        AnswerNextDialog("OK", &noneSelected);
+        ThmbViewForm->Button1->click();
+        QVERIFY2(noneSelected.words.contains("None selected."), qPrintable(noneSelected.words));
+        program_->Window().SpeedButton5->click();
         CheckHome();
+
+        QListWidgetItem* dying = program_->PlugAnotherDevice("Dying zUdodu", DyingBackup());
+        QVERIFY(dying != nullptr);
+        program_->Window().dxGalleryControl1ItemClick(dying);
+        CheckTheStoppedBackupIsExplained();
     }
 
     void ADeviceUnpluggedDuringTheBackupIsNamedInTheError()
