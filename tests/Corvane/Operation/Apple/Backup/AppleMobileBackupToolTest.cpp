@@ -6,6 +6,7 @@
 #include "Corvane/Operation/Apple/Backup/AppleMobileBackup.h"
 #include "PlatformStandIns/BackupWriter/PlistHandle.h"
 #include "PlatformStandIns/SampleDevice/SampleDeviceMaker.h"
+#include "tests/Support/ChildProcesses.h"
 #include "tests/Support/ScopedEnv.h"
 #include "tests/Support/TestFiles.h"
 #include "tests/Support/SampleDeviceCopy.h"
@@ -376,15 +377,15 @@ TEST_F(BackupToolTest, TheProgramsCancelAnswerEndsTheBackup)
 
 TEST_F(BackupToolTest, AnAbortBeforeTheToolConnectsIsReportedAtOnce)
 {
-    // A tool that never connects, and that ending by name cannot reach.
-    InstallScriptAsTool("exec sleep 30");
+    // A tool that never connects, never ends by itself, and that ending by name cannot reach:
+    // only the abort can end the worker's wait for it.
+    InstallScriptAsTool("exec sleep infinity");
     ASSERT_TRUE(Start(backupRoot_));
     backup_.AbortAMBackUpImmediately();
     EXPECT_EQ(recorder_.Completions(), kCancelledOnce);
 
-    const auto before = std::chrono::steady_clock::now();
     backup_.AbortAndWait();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, 5s);
+    EXPECT_FALSE(HasChildProcess()) << "the tool was left running";
     EXPECT_EQ(recorder_.Completions(), kCancelledOnce);
 }
 
