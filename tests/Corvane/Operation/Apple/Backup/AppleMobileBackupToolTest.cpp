@@ -477,8 +477,8 @@ TEST_F(BackupToolTest, AnAbortedBackupIsNotExplainedAsAFailure)
 TEST_F(BackupToolTest, ADeviceThatGoesAwayDuringTheBackupIsNamedInTheError)
 {
     InstallTool(supportDir_);
-    // The tool pauses after each report, long enough for the device to be taken away meanwhile.
-    AddDevice("14.4", Knob("StepMillis", Number(300)));
+    // After its first report the tool waits until the device has been taken away.
+    AddDevice("14.4", Knob("AwaitUnplug", True()));
     const fs::path unplugged = temp_.Path() / "unplugged";
     recorder_.AtFirstProgress([&] { fs::rename(supportDir_ / "Devices" / "device", unplugged); });
     ASSERT_TRUE(Start(backupRoot_));
@@ -530,8 +530,9 @@ TEST_F(BackupToolTest, ARootFolderWithMarkupCharactersReachesTheToolAsItIs)
 
 TEST_F(BackupToolTest, TheShutDownEndsARunningBackupAndWaitsForItsWorker)
 {
+    // The tool goes silent halfway and never ends by itself: only the shut-down ends it.
     InstallTool(supportDir_);
-    AddDevice("14.4", Knob("StepMillis", Number(200)));
+    AddDevice("14.4", Knob("StallAtPercent", Number(50)));
     ASSERT_TRUE(Start(backupRoot_));
     ASSERT_TRUE(recorder_.WaitForProgress());
 
@@ -551,10 +552,13 @@ TEST_F(BackupToolTest, TheShutDownEndsARunningBackupAndWaitsForItsWorker)
 
 TEST_F(BackupToolTest, ANewStartEndsTheRunningBackupFirst)
 {
+    // The first backup goes silent and never ends by itself; the second finds the device as it
+    // is described then, without that knob.
     InstallTool(supportDir_);
-    AddDevice("14.4", Knob("StepMillis", Number(30)));
+    AddDevice("14.4", Knob("StallAtPercent", Number(1)));
     ASSERT_TRUE(Start(backupRoot_));
     ASSERT_TRUE(recorder_.WaitForProgress());
+    AddDevice("14.4");
 
     ASSERT_TRUE(Start(backupRoot_));
     ExpectOneCompletion(EventCallback::OPERATION_SUCCEEDED);
