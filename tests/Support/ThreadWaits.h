@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -28,15 +30,21 @@ inline bool IsAsleepOrGone(const std::string& statPath)
     return nameEnd == std::string_view::npos || nameEnd + 2 >= stat.size() || stat[nameEnd + 2] == 'S';
 }
 
-// Runs `action` on a thread of its own once the calling thread is asleep in the kernel. The
-// calling thread waits at the latest when it joins the returned thread, so the action always runs.
+// Runs `action` on a thread of its own once the calling thread, back from starting it, is asleep
+// in the kernel. The calling thread waits at the latest when it joins the returned thread, so the
+// action always runs.
 inline std::jthread WhenThisThreadWaits(std::function<void()> action)
 {
     const std::string statPath = "/proc/self/task/" + std::to_string(::gettid()) + "/stat";
-    return std::jthread([statPath, action = std::move(action)] {
-        while (!IsAsleepOrGone(statPath)) {
+    // Starting a thread may itself wait for the thread (as sanitizers do): that wait is not the
+    // one looked for, so the watch begins only once the start has returned.
+    auto started = std::make_shared<std::atomic<bool>>(false);
+    std::jthread watcher([statPath, started, action = std::move(action)] {
+        while (!*started || !IsAsleepOrGone(statPath)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         action();
     });
+    *started = true;
+    return watcher;
 }
