@@ -12,6 +12,7 @@
 #include <iostream>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace StandIn {
 
@@ -64,6 +65,7 @@ int BackupToolSession::Run()
 
 void BackupToolSession::Backup(const SimulatedDeviceFolder& device, const std::string& rootDirectory)
 {
+    deviceFolder_ = device.folder;
     BackupWriter writer([this](int percent) { ReportProgress(percent); });
     const auto result = writer.Write({device.folder, rootDirectory, device.productVersion});
     if (!result.Ok()) {
@@ -90,7 +92,18 @@ void BackupToolSession::ReportProgress(int percent)
     SetItem(progress.get(), "AMSBackupPercentageKey",
             Corvane::PlistOwner(plist_new_uint(static_cast<std::uint64_t>(percent))));
     Send(progress.get());
+    if (std::exchange(knobs_.awaitUnplug, false)) {
+        WaitForUnplug();
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(knobs_.stepMillis));
+}
+
+void BackupToolSession::WaitForUnplug() const
+{
+    std::error_code error;
+    while (std::filesystem::exists(deviceFolder_ / DeviceFolderLayout::kDevicePlist, error)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 void BackupToolSession::Send(plist_t dict)

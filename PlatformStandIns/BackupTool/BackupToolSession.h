@@ -26,6 +26,8 @@ public:
 private:
     void Backup(const SimulatedDeviceFolder& device, const std::string& rootDirectory);
     void ReportProgress(int percent);
+    // Returns once the device's description is gone from its folder.
+    void WaitForUnplug() const;
     // Sends a dictionary, as XML or, when the device asks for it, as a binary property list.
     // A pipe the engine has closed ends the tool.
     void Send(plist_t dict);
@@ -36,6 +38,7 @@ private:
     Corvane::NamedPipe& pipe_;
     std::filesystem::path devicesDir_;
     BackupToolKnobs knobs_;
+    std::filesystem::path deviceFolder_;  // the folder of the device being backed up
 };
 
 } // namespace StandIn

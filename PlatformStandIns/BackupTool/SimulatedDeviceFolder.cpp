@@ -50,6 +50,7 @@ BackupToolKnobs ReadKnobs(plist_t backup)
     knobs.stepMillis = NumberItem(backup, "StepMillis").value_or(0);
     knobs.dieAtPercent = NumberItem(backup, "DieAtPercent");
     knobs.stallAtPercent = NumberItem(backup, "StallAtPercent");
+    knobs.awaitUnplug = FlagItem(backup, "AwaitUnplug");
     knobs.binaryReply = FlagItem(backup, "BinaryReply");
     knobs.oversizedReplies = FlagItem(backup, "OversizedReply") ? 1 : NumberItem(backup, "OversizedReply").value_or(0);
     return knobs;

@@ -13,6 +13,8 @@ struct BackupToolKnobs {
     int stepMillis = 0;                    // "StepMillis": pause after each progress message
     std::optional<int> dieAtPercent;       // "DieAtPercent": the tool ends without a closing message
     std::optional<int> stallAtPercent;     // "StallAtPercent": the tool sends nothing more
+    bool awaitUnplug = false;              // "AwaitUnplug": after its first progress message the
+                                           // tool waits until the device is unplugged, then goes on
     bool binaryReply = false;              // "BinaryReply": messages as binary property lists
     int oversizedReplies = 0;              // "OversizedReply": true or a count of 5001-byte messages
                                            // sent before the closing one

@@ -43,6 +43,8 @@ public:
 
     // The device's "OtherPhotos/" work folder, set during Scan.
     std::u16string otherPhotosDir;
+    // Makes the still pictures of videos: the program folder's tool within its usual time limit.
+    VideoThumbnailer videoThumbnailer;
 
 private:
     RI_Photo& PhotoResult(std::size_t index) const;
@@ -65,7 +67,6 @@ private:
 
     // Local names in otherPhotosDir, so that no copy replaces another.
     LocalCopyNames otherPhotosNames;
-    VideoThumbnailer videoThumbnailer;
 
     // The backup's files by the paths a library row can match; built once per library read, at
     // the first row that needs it.

@@ -8,6 +8,7 @@
 #include "Corvane/Operation/Scan/Records/VozeradoInfosBuffer.h"
 #include "PlatformStandIns/BackupWriter/PlistHandle.h"
 #include "PlatformStandIns/SampleDevice/SampleDeviceMaker.h"
+#include "tests/Support/ChildProcesses.h"
 #include "tests/Support/ScopedEnv.h"
 #include "tests/Corvane/Api/EngineEvents.h"
 #include "tests/Corvane/Api/EngineLibrary.h"
@@ -442,9 +443,10 @@ TEST_F(EngineTest, TerminateDuringABackupEndsItAndWaitsForItsWorker)
     // The tool goes silent before 90 percent; any progress shows the backup under way.
     ASSERT_TRUE(events_.WaitForProgress(1));
 
-    const auto before = std::chrono::steady_clock::now();
+    // The stalled tool waits for the engine to close the pipe and never ends by itself, so the
+    // shut-down returns only by ending the backup; the tool is then gone.
     EXPECT_EQ(Terminate(), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(10));
+    EXPECT_FALSE(HasChildProcess()) << "the backup tool was left running";
     // The shut-down reports nothing; no thread of the engine is left to report later.
     EXPECT_TRUE(events_.Completions().empty());
 }

@@ -153,11 +153,13 @@ TEST(RunHiddenAndWaitTest, ReturnsOnceTheToolHasEnded)
     TempFolder temp;
     const auto out = temp.Path() / "done";
     const std::atomic<bool> noStop{false};
+    // A time limit that no run reaches, however busy the machine.
+    const std::chrono::hours noLimit{24};
     EXPECT_TRUE(Corvane::RunHiddenAndWait({u"/bin/sh", u"-c", u"sleep 0.2; echo done > \"$1\"", u"sh", WidePath(out)},
-                                          10s, noStop));
+                                          noLimit, noStop));
     EXPECT_EQ(ReadFileBytes(out), "done\n");
     // A tool that is not there returns at once.
-    EXPECT_FALSE(Corvane::RunHiddenAndWait({WidePath(temp.Path() / "missing")}, 10s, noStop));
+    EXPECT_FALSE(Corvane::RunHiddenAndWait({WidePath(temp.Path() / "missing")}, noLimit, noStop));
 }
 
 // Set in the copy of this program that ends processes of its own name.

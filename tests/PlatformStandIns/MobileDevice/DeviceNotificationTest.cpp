@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "tests/PlatformStandIns/MobileDevice/DeviceTestFixture.h"
+#include "tests/Support/ThreadWaits.h"
 
 namespace fs = std::filesystem;
 
@@ -75,17 +76,25 @@ TEST_F(DeviceTest, UnsubscribeWaitsForARunningCallbackAndNoCallbackFollows)
     DeviceFolderBuilder first(install, "first");
     first.Set("UDID", plist_new_string("udid-first"));
     first.PlugIn();
+    // The callback runs until it is let go, which happens once the unsubscribing thread waits:
+    // an unsubscribe that does not wait for it returns while it still runs.
+    std::atomic<bool> letGo{false};
     std::atomic<bool> finished{false};
-    recorder.onEvent = [&finished](const NotificationRecorder::Event&) {
-        std::this_thread::sleep_for(300ms);
+    recorder.onEvent = [&letGo, &finished](const NotificationRecorder::Event&) {
+        while (!letGo) {
+            std::this_thread::sleep_for(1ms);
+        }
         finished = true;
     };
     Subscribe();
     ASSERT_TRUE(recorder.WaitFor(0));
 
     const AMDNotificationRef ended = std::exchange(subscription, nullptr);
-    EXPECT_EQ(api.AMDeviceNotificationUnsubscribe(ended), 0u);
-    EXPECT_TRUE(finished);
+    {
+        const std::jthread releaser = WhenThisThreadWaits([&letGo] { letGo = true; });
+        EXPECT_EQ(api.AMDeviceNotificationUnsubscribe(ended), 0u);
+        EXPECT_TRUE(finished);
+    }
 
     DeviceFolderBuilder second(install, "second");
     second.Set("UDID", plist_new_string("udid-second"));

@@ -45,6 +45,9 @@ bool SetBackupKnobs(const fs::path& devicePlist, const BackupKnobs& knobs)
     if (knobs.dieAtPercent > 0) {
         plist_dict_set_item(backup, "DieAtPercent", plist_new_uint(static_cast<std::uint64_t>(knobs.dieAtPercent)));
     }
+    if (knobs.awaitUnplug) {
+        plist_dict_set_item(backup, "AwaitUnplug", plist_new_bool(1));
+    }
     if (!knobs.errorCode.isEmpty()) {
         plist_dict_set_item(backup, "ErrorCode", plist_new_string(knobs.errorCode.toUtf8().constData()));
     }

@@ -24,10 +24,11 @@ namespace ScanPageTesting {
 
 // What the stand-in backup tool does for the device (its device.plist "Backup" knobs).
 struct BackupKnobs {
-    int stallAtPercent = 0;  // go silent from this percentage on
-    int stepMillis = 0;      // pause after each progress message
-    int dieAtPercent = 0;    // end without a word at this percentage
-    QString errorCode;       // report this error instead of backing up
+    int stallAtPercent = 0;    // go silent from this percentage on
+    int stepMillis = 0;        // pause after each progress message
+    int dieAtPercent = 0;      // end without a word at this percentage
+    bool awaitUnplug = false;  // after the first progress message, wait until the device is unplugged
+    QString errorCode;         // report this error instead of backing up
 };
 
 class ProgramOnSimInstall {

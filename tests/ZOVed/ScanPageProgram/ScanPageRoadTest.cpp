@@ -326,9 +326,9 @@ private slots:
 
     void ADeviceUnpluggedDuringTheBackupIsNamedInTheError()
     {
-        BackupKnobs slow;
-        slow.stepMillis = 1000;
-        QVERIFY(program_->Start(slow));
+        BackupKnobs awaiting;
+        awaiting.awaitUnplug = true;
+        QVERIFY(program_->Start(awaiting));
         UnplugAtFirstProgress unplug(*program_);
         program_->Window().installEventFilter(&unplug);
         SeenDialog error;

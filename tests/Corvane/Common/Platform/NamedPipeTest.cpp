@@ -2,6 +2,7 @@
 #include "Corvane/Common/Platform/PipeFolder.h"
 #include "tests/Support/ScopedEnv.h"
 #include "tests/Support/TestFiles.h"
+#include "tests/Support/ThreadWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -63,13 +63,10 @@ protected:
         Accept(server);
     }
 
-    // Sets the flag a little later, from another thread.
-    static std::jthread StopSoon(std::atomic<bool>& stop)
+    // Sets the flag from another thread once this thread waits.
+    static std::jthread StopOnceWaiting(std::atomic<bool>& stop)
     {
-        return std::jthread([&stop] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            stop = true;
-        });
+        return WhenThisThreadWaits([&stop] { stop = true; });
     }
 
     TempFolder runtime_;
@@ -144,7 +141,7 @@ TEST_F(NamedPipeTest, AWaitingReadEndsWhenTheStopFlagIsSet)
     ConnectPair(server, client);
 
     std::atomic<bool> stop{false};
-    const auto stopper = StopSoon(stop);
+    const auto stopper = StopOnceWaiting(stop);
     EXPECT_EQ(server.ReadMessage(&stop).status, ReadStatus::Stopped);
 }
 
@@ -157,7 +154,7 @@ TEST_F(NamedPipeTest, AConnectionFromAnotherProcessIsRefused)
 
     // The server waits for another process; this process's connection is dropped unanswered.
     std::atomic<bool> stop{false};
-    const auto stopper = StopSoon(stop);
+    const auto stopper = StopOnceWaiting(stop);
     EXPECT_EQ(server.WaitForClient(::getpid() + 1, -1, stop), NamedPipe::ConnectStatus::Stopped);
     EXPECT_EQ(impostor.ReadMessage().status, ReadStatus::Closed);
 }

@@ -14,6 +14,7 @@
 #include "PlatformStandIns/BackupWriter/BackupFileId.h"
 #include "PlatformStandIns/BackupWriter/BackupWriter.h"
 #include "PlatformStandIns/SampleDevice/SampleExtraFiles.h"
+#include "tests/Support/ChildProcesses.h"
 #include "tests/Support/TestFiles.h"
 #include "tests/Support/DeviceHandle.h"
 #include "tests/Support/PluggedSampleDevice.h"
@@ -283,6 +284,8 @@ TEST_F(SampleDeviceSweepTest, StopDuringTheBackupSweepEndsTheScanAtOnce)
     std::ofstream(video, std::ios::trunc) << "ffconcat version 1.0\nfile stalled\n";
     const fs::path pipe = video.parent_path() / "stalled";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // With a time limit that outlasts any test, only the stop can end the waiting tool.
+    scanner.videoThumbnailer = VideoThumbnailer(GetExeDir() + kVideoToolName, std::chrono::hours(24));
 
     Flags_32Bits flags;
     flags.Set(SCAN_FLAG_DEVICE_SWEEP);
@@ -290,16 +293,15 @@ TEST_F(SampleDeviceSweepTest, StopDuringTheBackupSweepEndsTheScanAtOnce)
     // The pipe opens for writing once ffmpeg holds it for reading: the scan is then inside the
     // backup sweep, and the open end keeps ffmpeg waiting for data.
     int writer = -1;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while ((writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK)) < 0 && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_GE(writer, 0) << "ffmpeg never opened the video";
-    const auto stopped = std::chrono::steady_clock::now();
     scanner.stop = true;
 
     EXPECT_FALSE(scanned.get());
-    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(5));
+    EXPECT_FALSE(HasChildProcess()) << "ffmpeg was left running";
     if (writer >= 0) {
         ::close(writer);
     }

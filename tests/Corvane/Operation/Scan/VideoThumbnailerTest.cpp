@@ -1,5 +1,6 @@
 #include "Corvane/Operation/Scan/VideoThumbnailer.h"
 
+#include "tests/Support/ChildProcesses.h"
 #include "tests/Support/TestFiles.h"
 #include "tests/Corvane/Operation/Scan/HugeFramePng.h"
 #include "tests/Corvane/Operation/Scan/VideoTool.h"
@@ -10,6 +11,8 @@
 
 #include <QImage>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -34,11 +37,24 @@ protected:
         jpeg = dir.Path() / "0 'thumb'.jpg";
     }
 
-    // A tool that never ends by itself.
+    // A tool that never ends by itself; once running, it leaves the file `running`.
     void InstallEndlessTool()
     {
-        std::ofstream(tool) << "#!/bin/sh\nexec sleep 600\n";
+        std::ofstream(tool) << "#!/bin/sh\n: > '" << running.string() << "'\nexec sleep infinity\n";
         fs::permissions(tool, fs::perms::owner_all);
+    }
+
+    // Sets the stop flag once the tool is seen running (or, should it never run, after a
+    // generous wait, so that the run still ends).
+    std::jthread StopOnceRunning()
+    {
+        return std::jthread([this] {
+            const auto giveUp = std::chrono::steady_clock::now() + 60s;
+            while (!fs::exists(running) && std::chrono::steady_clock::now() < giveUp) {
+                std::this_thread::sleep_for(10ms);
+            }
+            stop = true;
+        });
     }
 
     bool Make(std::chrono::milliseconds limit = 20s)
@@ -50,6 +66,7 @@ protected:
     fs::path video;
     fs::path tool;
     fs::path jpeg;
+    fs::path running = dir.Path() / "running";
     std::atomic<bool> stop{false};
 };
 
@@ -116,25 +133,22 @@ TEST_F(VideoThumbnailerTest, AVideoTheToolCannotReadGivesNoPicture)
     EXPECT_FALSE(Make());
 }
 
+// The tool never ends by itself, so only the time limit can end the run; the tool is then gone.
 TEST_F(VideoThumbnailerTest, ARunPastItsTimeLimitIsEnded)
 {
     InstallEndlessTool();
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(Make(300ms));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_FALSE(HasChildProcess()) << "the tool was left running";
 }
 
+// Neither the tool nor a time limit that outlasts any test ends the run: only the stop can.
 TEST_F(VideoThumbnailerTest, AStopEndsTheRunWithoutWaitingForIt)
 {
     InstallEndlessTool();
-    std::thread stopper([this] {
-        std::this_thread::sleep_for(200ms);
-        stop = true;
-    });
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(Make(600s));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
-    stopper.join();
+    const std::jthread stopper = StopOnceRunning();
+    EXPECT_FALSE(Make(std::chrono::hours(24)));
+    EXPECT_TRUE(fs::exists(running)) << "the tool never ran";
+    EXPECT_FALSE(HasChildProcess()) << "the tool was left running";
 }
 
 TEST_F(VideoThumbnailerTest, NothingStartsOnceStopped)

@@ -6,6 +6,7 @@
 #include "Corvane/Operation/Apple/Backup/AppleMobileBackup.h"
 #include "PlatformStandIns/BackupWriter/PlistHandle.h"
 #include "PlatformStandIns/SampleDevice/SampleDeviceMaker.h"
+#include "tests/Support/ChildProcesses.h"
 #include "tests/Support/ScopedEnv.h"
 #include "tests/Support/TestFiles.h"
 #include "tests/Support/SampleDeviceCopy.h"
@@ -376,15 +377,15 @@ TEST_F(BackupToolTest, TheProgramsCancelAnswerEndsTheBackup)
 
 TEST_F(BackupToolTest, AnAbortBeforeTheToolConnectsIsReportedAtOnce)
 {
-    // A tool that never connects, and that ending by name cannot reach.
-    InstallScriptAsTool("exec sleep 30");
+    // A tool that never connects, never ends by itself, and that ending by name cannot reach:
+    // only the abort can end the worker's wait for it.
+    InstallScriptAsTool("exec sleep infinity");
     ASSERT_TRUE(Start(backupRoot_));
     backup_.AbortAMBackUpImmediately();
     EXPECT_EQ(recorder_.Completions(), kCancelledOnce);
 
-    const auto before = std::chrono::steady_clock::now();
     backup_.AbortAndWait();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, 5s);
+    EXPECT_FALSE(HasChildProcess()) << "the tool was left running";
     EXPECT_EQ(recorder_.Completions(), kCancelledOnce);
 }
 
@@ -476,8 +477,8 @@ TEST_F(BackupToolTest, AnAbortedBackupIsNotExplainedAsAFailure)
 TEST_F(BackupToolTest, ADeviceThatGoesAwayDuringTheBackupIsNamedInTheError)
 {
     InstallTool(supportDir_);
-    // The tool pauses after each report, long enough for the device to be taken away meanwhile.
-    AddDevice("14.4", Knob("StepMillis", Number(300)));
+    // After its first report the tool waits until the device has been taken away.
+    AddDevice("14.4", Knob("AwaitUnplug", True()));
     const fs::path unplugged = temp_.Path() / "unplugged";
     recorder_.AtFirstProgress([&] { fs::rename(supportDir_ / "Devices" / "device", unplugged); });
     ASSERT_TRUE(Start(backupRoot_));
@@ -529,8 +530,9 @@ TEST_F(BackupToolTest, ARootFolderWithMarkupCharactersReachesTheToolAsItIs)
 
 TEST_F(BackupToolTest, TheShutDownEndsARunningBackupAndWaitsForItsWorker)
 {
+    // The tool goes silent halfway and never ends by itself: only the shut-down ends it.
     InstallTool(supportDir_);
-    AddDevice("14.4", Knob("StepMillis", Number(200)));
+    AddDevice("14.4", Knob("StallAtPercent", Number(50)));
     ASSERT_TRUE(Start(backupRoot_));
     ASSERT_TRUE(recorder_.WaitForProgress());
 
@@ -550,10 +552,13 @@ TEST_F(BackupToolTest, TheShutDownEndsARunningBackupAndWaitsForItsWorker)
 
 TEST_F(BackupToolTest, ANewStartEndsTheRunningBackupFirst)
 {
+    // The first backup goes silent and never ends by itself; the second finds the device as it
+    // is described then, without that knob.
     InstallTool(supportDir_);
-    AddDevice("14.4", Knob("StepMillis", Number(30)));
+    AddDevice("14.4", Knob("StallAtPercent", Number(1)));
     ASSERT_TRUE(Start(backupRoot_));
     ASSERT_TRUE(recorder_.WaitForProgress());
+    AddDevice("14.4");
 
     ASSERT_TRUE(Start(backupRoot_));
     ExpectOneCompletion(EventCallback::OPERATION_SUCCEEDED);
