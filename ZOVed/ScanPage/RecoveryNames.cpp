@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Corvane/Common/FileNames.h"
+#include "ZOVed/Common/DeviceText.h"
 
 namespace ZOVed {
 
@@ -16,8 +17,7 @@ constexpr unsigned kMostNumber = std::numeric_limits<unsigned>::max() - 1;
 // `name` as the file systems that do not tell letter case or accent composition apart compare it.
 std::u16string Alike(const std::u16string& name)
 {
-    // QString::fromStdU16String would read a leading U+FFFE as a byte-order mark.
-    return QStringView(name).toString().normalized(QString::NormalizationForm_C).toCaseFolded().toStdU16String();
+    return DeviceText(name).normalized(QString::NormalizationForm_C).toCaseFolded().toStdU16String();
 }
 
 // Numbered forms are cut to fit the longest file name, and the more digits a number has the more
