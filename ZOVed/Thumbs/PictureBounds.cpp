@@ -1,7 +1,6 @@
 #include "ZOVed/Thumbs/PictureBounds.h"
 
 #include "ZOVed/Thumbs/JpegLayout.h"
-#include "ZOVed/Thumbs/PngLayout.h"
 
 namespace ZOVed::PictureBounds {
 
@@ -22,7 +21,8 @@ bool JpegAllowed(const JpegLayout& layout, qint64 fileBytes)
 bool PngAllowed(const PngLayout& layout)
 {
     return FullDecodeAllowed(QSize(layout.Width, layout.Height)) && layout.RowBytes <= kMostPngRowBytes &&
-           layout.InflatedBytes <= layout.RowBytes && layout.TextBytes <= kMostPngTextBytes;
+           layout.InflatedBytes <= layout.RowBytes && layout.TextBytes <= kMostPngTextBytes &&
+           layout.Chunks <= kMostPngChunks;
 }
 
 bool FullDecodeAllowed(const QSize& size)

@@ -5,13 +5,14 @@
 // bounds of its own decoding first; a picture beyond any bound is treated as one that fails to
 // decode (it is still listed, by its name). With these bounds a picture costs at most about 2 s
 // and 500 MiB.
+#include "ZOVed/Thumbs/PngLayout.h"
+
 #include <QSize>
 #include <QtGlobal>
 
 namespace ZOVed {
 
 struct JpegLayout;
-struct PngLayout;
 
 namespace PictureBounds {
 
@@ -40,10 +41,17 @@ inline constexpr qint64 kMostFullDecodePixels = qint64{1} << 25;
 inline constexpr qint64 kMostPngRowBytes = qint64{1} << 27;
 // A PNG's text and colour profile, inflated: the decoder keeps all of them.
 inline constexpr qint64 kMostPngTextBytes = qint64{16} << 20;
+// A PNG's chunks: the decoder reads each one on its own, those after the pixel data at some
+// microseconds apiece. Encoders write the pixel data in chunks of 8 KiB or more and a handful of
+// others, so a 64 MiB picture holds some thousands.
+inline constexpr qint64 kMostPngChunks = qint64{1} << 16;
 // The decoded picture, as the decoder allocates it; larger ones are refused by the decoder.
 // Pixels the thumbnail arithmetic cannot walk directly are converted a band of rows at a time,
 // so the picture is never held twice.
 inline constexpr int kMostDecodedMiB = 256;
+
+// What the PNG walk needs to know of the bounds above.
+inline constexpr PngLimits kPngLimits{kMostFullDecodePixels, kMostPngRowBytes, kMostPngTextBytes, kMostPngChunks};
 
 bool FileSizeAllowed(qint64 bytes);
 bool JpegAllowed(const JpegLayout& layout, qint64 fileBytes);

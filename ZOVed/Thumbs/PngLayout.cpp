@@ -1,21 +1,28 @@
 #include "ZOVed/Thumbs/PngLayout.h"
 
+#include "ZOVed/Thumbs/ByteStream.h"
+
 #include <QByteArray>
-#include <QIODevice>
 #include <QtEndian>
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace ZOVed {
 
 namespace {
 
-constexpr char kSignature[] = "\x89PNG\r\n\x1A\n";
+// The signature, then the length and type of the header chunk, which must come first.
+constexpr char kStart[] = "\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR";
 constexpr qint64 kMostChunkLength = 0x7FFFFFFF;
 constexpr qint64 kBlock = 64 * 1024;
+// The row arithmetic is done only for headers of at most this many pixels, whatever bound the
+// caller gives: with sides below 2^31 and at most 64 bits a pixel, the rows of all seven passes
+// then take less than 2^44 bytes, far inside 64 bits.
+constexpr qint64 kMostPixelsCounted = qint64{1} << 40;
 
 // Bits a pixel takes for a valid pairing of colour type and bit depth; 0 for any other.
 int BitsPerPixel(int colourType, int depth)
@@ -122,14 +129,15 @@ bool IsText(const QByteArray& type)
     return type == "tEXt" || type == "zTXt" || type == "iTXt" || type == "iCCP";
 }
 
-std::optional<PngLayout> ReadHeader(QIODevice& device)
+// The header chunk, and the size of its rows when its pixels are within
+// the bound.
+std::optional<PngLayout> ReadHeader(ByteStream& in, qint64 mostPixels)
 {
-    const QByteArray start = device.read(8 + 8 + 13);
-    if (start.size() != 8 + 8 + 13 || !start.startsWith(QByteArray(kSignature, 8)) ||
-        start.mid(8, 8) != QByteArray("\0\0\0\x0DIHDR", 8)) {
+    std::array<char, 8 + 8 + 13 + 4> start{};  // the header's CRC is read, not checked
+    if (!in.Read(start) || std::memcmp(start.data(), kStart, 16) != 0) {
         return std::nullopt;
     }
-    const char* header = start.constData() + 16;
+    const char* header = start.data() + 16;
     const auto width = qFromBigEndian<quint32>(header);
     const auto height = qFromBigEndian<quint32>(header + 4);
     const int bits = BitsPerPixel(header[9], header[8]);
@@ -141,53 +149,81 @@ std::optional<PngLayout> ReadHeader(QIODevice& device)
     PngLayout layout;
     layout.Width = static_cast<int>(width);
     layout.Height = static_cast<int>(height);
-    layout.RowBytes = RawBytes(width, height, bits, interlace == 1);
-    return device.read(4).size() == 4 ? std::optional(layout) : std::nullopt;  // the header's CRC
+    if (qint64{width} * height <= std::min(mostPixels, kMostPixelsCounted)) {
+        layout.RowBytes = RawBytes(width, height, bits, interlace == 1);
+    }
+    return layout;
+}
+
+// The next `count` bytes, or as many of them as the data holds.
+QByteArray ReadUpTo(ByteStream& in, qint64 count)
+{
+    QByteArray bytes;
+    while (bytes.size() < count) {
+        const std::span<const char> ahead = in.Ahead();
+        if (ahead.empty()) {
+            break;
+        }
+        const qint64 step = std::min(count - bytes.size(), static_cast<qint64>(ahead.size()));
+        bytes.append(ahead.data(), step);
+        in.Take(step);
+    }
+    return bytes;
+}
+
+// Feeds up to `count` bytes of pixel data to the count, stopping once it has ended; the bytes
+// left unread.
+qint64 Inflate(ByteStream& in, qint64 count, InflatedCount& pixels)
+{
+    while (count > 0 && !pixels.Ended()) {
+        const std::span<const char> ahead = in.Ahead();
+        if (ahead.empty()) {
+            break;
+        }
+        const qint64 step = std::min(count, static_cast<qint64>(ahead.size()));
+        pixels.Feed(ahead.data(), step);
+        in.Take(step);
+        count -= step;
+    }
+    return count;
 }
 
 } // namespace
 
-std::optional<PngLayout> ReadPngLayout(QIODevice& device, qint64 mostRowBytes, qint64 mostTextBytes)
+std::optional<PngLayout> ReadPngLayout(QIODevice& device, const PngLimits& limits)
 {
-    std::optional<PngLayout> layout = ReadHeader(device);
-    if (!layout || layout->RowBytes > mostRowBytes) {
+    ByteStream in(device);
+    std::optional<PngLayout> layout = ReadHeader(in, limits.MostPixels);
+    if (!layout || layout->RowBytes == 0 || layout->RowBytes > limits.MostRowBytes) {
         return layout;
     }
     InflatedCount pixels(layout->RowBytes);
-    std::array<char, kBlock> block{};
     for (;;) {
-        const QByteArray head = device.read(8);
-        if (head.size() != 8) {
+        std::array<char, 8> head{};
+        if (!in.Read(head)) {
             break;
         }
-        const qint64 length = qFromBigEndian<quint32>(head.constData());
-        const QByteArray type = head.mid(4);
-        if (length > kMostChunkLength || type == "IEND") {
+        const qint64 length = qFromBigEndian<quint32>(head.data());
+        const QByteArray type(head.data() + 4, 4);
+        if (length > kMostChunkLength || type == "IEND" || ++layout->Chunks > limits.MostChunks) {
             break;
         }
-        const qint64 dataStart = device.pos();
+        qint64 left = length;
         if (type == "IDAT") {
-            qint64 left = length;
-            while (left > 0 && !pixels.Ended()) {
-                const qint64 read = device.read(block.data(), std::min(left, kBlock));
-                if (read <= 0) {
-                    break;
-                }
-                pixels.Feed(block.data(), read);
-                left -= read;
-            }
+            left = Inflate(in, length, pixels);
             if (pixels.Out() > layout->RowBytes) {
                 break;  // past its bound already: nothing after it matters
             }
         } else if (IsText(type)) {
-            const QByteArray data = device.read(std::min(length, device.size() - dataStart));
-            layout->TextBytes += TextBytes(type, data, mostTextBytes - layout->TextBytes);
-            if (layout->TextBytes > mostTextBytes) {
+            const QByteArray data = ReadUpTo(in, length);
+            left -= data.size();
+            layout->TextBytes += TextBytes(type, data, limits.MostTextBytes - layout->TextBytes);
+            if (layout->TextBytes > limits.MostTextBytes) {
                 break;
             }
         }
         // Whatever is left of the chunk (all of one the library does not inflate), and its CRC.
-        if (!device.seek(dataStart + length + 4) || device.atEnd()) {
+        if (!in.Skip(left + 4)) {
             break;
         }
     }

@@ -36,8 +36,7 @@ bool WithinBounds(QFile& file, const QByteArray& format)
         return layout && PictureBounds::JpegAllowed(*layout, file.size());
     }
     if (format == kPng) {
-        const std::optional<PngLayout> layout =
-            ReadPngLayout(file, PictureBounds::kMostPngRowBytes, PictureBounds::kMostPngTextBytes);
+        const std::optional<PngLayout> layout = ReadPngLayout(file, PictureBounds::kPngLimits);
         return layout && PictureBounds::PngAllowed(*layout);
     }
     return format == kBmp;

@@ -70,9 +70,10 @@ QByteArray DeflatedZeros(const std::function<qint64(const z_stream&)>& nextFeed)
     return compressed;
 }
 
-QByteArray Png(const QByteArray& header, const QByteArray& compressed, const QByteArray& chunks = {})
+QByteArray Png(const QByteArray& header, const QByteArray& compressed, const QByteArray& chunks = {},
+               const QByteArray& chunksAfter = {})
 {
-    return QByteArray(kSignature, 8) + Chunk("IHDR", header) + chunks + Chunk("IDAT", compressed) +
+    return QByteArray(kSignature, 8) + Chunk("IHDR", header) + chunks + Chunk("IDAT", compressed) + chunksAfter +
            Chunk("IEND", {});
 }
 
@@ -105,6 +106,41 @@ QByteArray CompressedTextPng(int chunks, qint64 textBytes)
     // Keyword, its end, the compression method, then the text.
     const QByteArray text = Chunk("zTXt", QByteArray("Comment\0\0", 9) + Zeros(textBytes));
     return Png(Header(QSize(1, 1), 8, 0), Zeros(2), text.repeated(chunks));
+}
+
+QByteArray ManyChunksPng(qint64 count, SmallChunk chunk, ChunksAt at)
+{
+    const QByteArray one = chunk == SmallChunk::Private ? Chunk("prVt", {})
+                         : chunk == SmallChunk::Text    ? Chunk("tEXt", QByteArray("a\0b", 3))
+                                                        : Chunk("zTXt", QByteArray("a\0\0", 3) + qCompress("b").mid(4));
+    const QByteArray many = one.repeated(count);
+    const QSize size(16, 16);
+    const QByteArray pixels = Zeros(qint64{size.height()} * (1 + size.width()));
+    return at == ChunksAt::BeforePixels ? Png(Header(size, 8, 0), pixels, many)
+                                        : Png(Header(size, 8, 0), pixels, {}, many);
+}
+
+QByteArray SplitPixelData(const QByteArray& png, int chunkBytes)
+{
+    // The chunks before the pixel data, the pixel data joined, and the chunks after it.
+    QByteArray before;
+    QByteArray pixels;
+    QByteArray after;
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const auto length = static_cast<qsizetype>(qFromBigEndian<quint32>(png.constData() + at));
+        const QByteArray type = png.mid(at + 4, 4);
+        if (type == "IDAT") {
+            pixels += png.mid(at + 8, length);
+        } else {
+            (pixels.isEmpty() ? before : after) += png.mid(at, 12 + length);
+        }
+        at += 12 + length;
+    }
+    QByteArray split = png.left(8) + before;
+    for (qsizetype at = 0; at < pixels.size(); at += chunkBytes) {
+        split += Chunk("IDAT", pixels.mid(at, chunkBytes));
+    }
+    return split + after;
 }
 
 } // namespace ZOVed::TestPictures

@@ -21,4 +21,15 @@ QByteArray TrailingZerosPng(qint64 compressedBytes);
 // A 1 x 1 grey PNG with `chunks` compressed text chunks, each of `textBytes` zeros.
 QByteArray CompressedTextPng(int chunks, qint64 textBytes);
 
+enum class SmallChunk {
+    Private,  // a private ancillary chunk of no data: 12 bytes
+    Text,     // a text chunk of a one-letter keyword and a one-letter text: 15 bytes
+    CompressedText,  // the same text compressed: 24 bytes
+};
+enum class ChunksAt { BeforePixels, AfterPixels };
+// A 16 x 16 grey PNG with `count` copies of one small chunk before or after its pixel data.
+QByteArray ManyChunksPng(qint64 count, SmallChunk chunk, ChunksAt at);
+// The PNG with its pixel data cut into chunks of `chunkBytes`, as some encoders write it.
+QByteArray SplitPixelData(const QByteArray& png, int chunkBytes);
+
 } // namespace ZOVed::TestPictures

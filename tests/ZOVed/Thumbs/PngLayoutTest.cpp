@@ -1,7 +1,8 @@
 // The PNG chunk walk: the size and the inflated size of the rows that a PNG's header gives
-// (interlaced or not), how much its pixel data and its text inflate to, stopping once past the
-// bound (and not starting when the rows alone are past theirs), and the bytes the library would
-// refuse before inflating any.
+// (interlaced or not, worked out only for headers within the pixel bound), how much its pixel
+// data and its text inflate to, stopping once past the bound (and not starting when the rows
+// alone are past theirs), how many chunks it holds up to the bound, and the bytes the library
+// would refuse before inflating any.
 #include <QBuffer>
 #include <QTest>
 #include <QtEndian>
@@ -15,15 +16,17 @@ using namespace ZOVed::TestPictures;
 
 namespace {
 
+constexpr qint64 kMostPixels = qint64{1} << 25;
 constexpr qint64 kMostRows = 1'000'000;
 constexpr qint64 kMostText = 1'000'000;
+constexpr qint64 kMostChunks = 1'000;
 
 std::optional<PngLayout> Walk(const QByteArray& bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return ReadPngLayout(buffer, kMostRows, kMostText);
+    return ReadPngLayout(buffer, {kMostPixels, kMostRows, kMostText, kMostChunks});
 }
 
 // A signature and a header chunk (with no valid CRC, which the walk does not read) and nothing
@@ -100,6 +103,57 @@ private slots:
         QVERIFY(tooMuchText);
         QVERIFY(tooMuchText->TextBytes > kMostText);
         QVERIFY(tooMuchText->TextBytes <= kMostText + 64 * 1024 + 1);
+    }
+
+    // Sides of 2^31 - 1 would take past 2^64 bytes of rows; nothing is worked out from them.
+    void HeadersPastThePixelBoundAreNotWorkedOut_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        constexpr int kSide = 0x7FFFFFFF;
+        QTest::newRow("8-bit colour and alpha") << HeaderOnly(kSide, kSide, 8, 6, 0);
+        QTest::newRow("16-bit colour and alpha") << HeaderOnly(kSide, kSide, 16, 6, 0);
+        QTest::newRow("16-bit colour and alpha, interlaced") << HeaderOnly(kSide, kSide, 16, 6, 1);
+        QTest::newRow("one pixel past the bound") << HeaderOnly(1 << 13, (1 << 12) + 1, 1, 0, 0);
+    }
+    void HeadersPastThePixelBoundAreNotWorkedOut()
+    {
+        QFETCH(QByteArray, bytes);
+        const auto layout = Walk(bytes + ZeroPng(QSize(1, 1), PngPixels::Grey1).mid(33));
+        QVERIFY(layout);
+        QVERIFY(qint64{layout->Width} * layout->Height > kMostPixels);
+        QCOMPARE(layout->RowBytes, qint64{0});
+        QCOMPARE(layout->InflatedBytes, qint64{0});
+        QCOMPARE(layout->Chunks, qint64{0});
+    }
+
+    void ChunksAreCountedUpToTheBound_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("chunks");
+        QTest::addColumn<qint64>("inflated");
+        const qint64 pixels = 16 * 17;
+        // The small chunks and the one of pixel data.
+        QTest::newRow("within, before the pixels")
+            << ManyChunksPng(kMostChunks - 1, SmallChunk::Private, ChunksAt::BeforePixels) << kMostChunks << pixels;
+        QTest::newRow("within, texts after the pixels")
+            << ManyChunksPng(kMostChunks - 1, SmallChunk::Text, ChunksAt::AfterPixels) << kMostChunks << pixels;
+        QTest::newRow("past, before the pixels")
+            << ManyChunksPng(kMostChunks, SmallChunk::Private, ChunksAt::BeforePixels) << kMostChunks + 1 << qint64{0};
+        QTest::newRow("past, after the pixels")
+            << ManyChunksPng(5 * kMostChunks, SmallChunk::Private, ChunksAt::AfterPixels) << kMostChunks + 1
+            << pixels;
+        QTest::newRow("past, texts after the pixels")
+            << ManyChunksPng(kMostChunks, SmallChunk::Text, ChunksAt::AfterPixels) << kMostChunks + 1 << pixels;
+    }
+    void ChunksAreCountedUpToTheBound()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, chunks);
+        QFETCH(qint64, inflated);
+        const auto layout = Walk(bytes);
+        QVERIFY(layout);
+        QCOMPARE(layout->Chunks, chunks);
+        QCOMPARE(layout->InflatedBytes, inflated);
     }
 
     void RefusedAsTheLibraryWould_data()

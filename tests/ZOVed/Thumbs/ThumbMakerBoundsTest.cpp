@@ -1,6 +1,6 @@
 // The thumbnail maker against hostile files: JPEGs that claim far more than they hold, repeat a
 // scan, carry too many comments, or pass one bound but not another, PNGs that claim too many
-// pixels or inflate to far more than their rows or their text may, a BMP of too many pixels, and
+// pixels, inflate to far more than their rows or their text may or hold too many chunks, a BMP of too many pixels, and
 // SVG documents, are refused before decoding (yet listed, as their decoders recognise them), while
 // ordinary pictures, a file cut short and pictures just within the bounds still make thumbnails;
 // only regular files are opened, so a FIFO that bears a picture's name neither blocks nor counts
@@ -60,6 +60,12 @@ private slots:
         QTest::newRow("1-bit PNG, 8192 square") << ZeroPng(QSize(8192, 8192), PngPixels::Grey1);
         QTest::newRow("1 x 1 PNG, 64 KB more of compressed zeros") << TrailingZerosPng(64 * 1024);
         QTest::newRow("1 x 1 PNG, 3 texts of 6 MB of zeros") << CompressedTextPng(3, 6'000'000);
+        QTest::newRow("16 x 16 PNG, 65536 empty chunks before its pixels")
+            << ManyChunksPng(65'536, SmallChunk::Private, ChunksAt::BeforePixels);
+        QTest::newRow("16 x 16 PNG, 100000 empty chunks after its pixels")
+            << ManyChunksPng(100'000, SmallChunk::Private, ChunksAt::AfterPixels);
+        QTest::newRow("16 x 16 PNG, 65536 texts after its pixels")
+            << ManyChunksPng(65'536, SmallChunk::Text, ChunksAt::AfterPixels);
         QImage mono(6000, 6000, QImage::Format_Mono);
         mono.fill(1);
         QTest::newRow("1-bit BMP, 6000 square") << Encoded(mono, "BMP");
@@ -98,6 +104,10 @@ private slots:
         QTest::newRow("PNG with a long text") << Encoded(described, "PNG") << QSize(255, 191);
         QTest::newRow("1-bit PNG, 5792 square") << ZeroPng(QSize(5792, 5792), PngPixels::Grey1) << QSize(255, 255);
         QTest::newRow("1 x 1 PNG, 2 texts of 6 MB of zeros") << CompressedTextPng(2, 6'000'000) << QSize(1, 1);
+        QTest::newRow("16 x 16 PNG, 65535 empty chunks after its pixels")
+            << ManyChunksPng(65'535, SmallChunk::Private, ChunksAt::AfterPixels) << QSize(16, 16);
+        QTest::newRow("PNG, pixel data in chunks of 64 bytes") << SplitPixelData(Encoded(photo, "PNG"), 64)
+                                                                << QSize(255, 191);
         QTest::newRow("JPEG of 1023 empty comments") << ManyCommentsJpeg(1023) << QSize(16, 16);
         QTest::newRow("BMP") << Encoded(photo, "BMP") << QSize(255, 191);
         QTest::newRow("last scan of 64 square 240 times: 249 scans") << RepeatedScanJpeg(QSize(64, 64), 240)
