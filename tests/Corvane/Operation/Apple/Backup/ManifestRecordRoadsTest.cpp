@@ -23,6 +23,7 @@
 
 using namespace Corvane;
 using namespace Corvane::BackupTests;
+using namespace std::literals;
 
 namespace {
 
@@ -188,6 +189,7 @@ TEST(ManifestRecordRoads, AnXmlRecordBeyondTheBoundsNeverReachesCoreFoundation)
     AppleApi.CFPropertyListCreateWithData = &CountedParse;
     g_parses = 0;
     for (const std::string& record : {XmlNestedArrays(kMaxPlistNesting - 1), XmlDictionaryOfKeys(kMaxXmlPlistKeysPerDictionary),
+                                      XmlDictionaryOfKeys(kMaxXmlPlistKeysPerDictionary, "key\0"sv),
                                       XmlSmallDictionaries(kMaxXmlPlistBytes / 40)}) {
         ManifestEntry entry;
         ReadEntryRecord(entry, record);

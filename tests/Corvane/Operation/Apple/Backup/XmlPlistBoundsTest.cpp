@@ -11,6 +11,7 @@
 
 using namespace Corvane;
 using namespace Corvane::BackupTests;
+using namespace std::literals;
 
 namespace {
 
@@ -49,6 +50,10 @@ TEST(XmlPlistBounds, NestingKeysAndLengthAreCountedAndMarkupThatReadersSplitApar
         {"200,000 levels", XmlNestedArrays(200000), false},
         {"keys at the bound", XmlDictionaryOfKeys(kMaxXmlPlistKeysPerDictionary - 1), true},
         {"one key past it", XmlDictionaryOfKeys(kMaxXmlPlistKeysPerDictionary), false},
+        // libplist takes "<key\0>" for a key tag.
+        {"keys past it in tags with a zero byte", XmlDictionaryOfKeys(kMaxXmlPlistKeysPerDictionary, "key\0"sv), false},
+        {"a zero byte in a text", "<plist><string>a\0b</string></plist>"s, false},
+        {"a zero byte after the list", "<plist/>\0"s, false},
         {"keys of many dictionaries", XmlSmallDictionaries(kMaxXmlPlistKeysPerDictionary * 4), true},
         {"keys in an array", "<plist><array>" + Times(kMaxXmlPlistKeysPerDictionary * 2, "<key>a</key>") + "</array></plist>",
          true},
