@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Corvane/Common/XmlPlistBounds.h"
 #include "tests/Support/BinaryPlistWriter.h"
 
 namespace Corvane::BackupTests {
@@ -63,6 +64,12 @@ std::string XmlNestedArrays(std::size_t levels)
     for (std::size_t level = 0; level < levels; ++level)
         nested += "</array>";
     return XmlArchive(std::string(kSmallFile) + nested);
+}
+
+std::size_t XmlNestingWithinLength()
+{
+    const std::size_t unnested = XmlNestedArrays(0).size();
+    return (kMaxXmlPlistBytes - unnested) / (XmlNestedArrays(1).size() - unnested);
 }
 
 std::string XmlDictionaryOfKeys(std::size_t keys, std::string_view keyTag)

@@ -24,6 +24,10 @@ std::string DictionarySharedByEveryObject(std::uint64_t references, std::uint64_
 // dictionary's side, so that the deepest node lies levels + 2 below the top.
 std::string XmlNestedArrays(std::size_t levels);
 
+// The most levels XmlNestedArrays nests within kMaxXmlPlistBytes: far past the nesting bound, yet
+// short enough that only its depth is at fault.
+std::size_t XmlNestingWithinLength();
+
 // XML {"$objects": [{"Size": 7, "k0": 7, "k1": 7, ...}]}: one file dictionary of `keys` + 1 keys,
 // each between a start and an end tag named `keyTag`.
 std::string XmlDictionaryOfKeys(std::size_t keys, std::string_view keyTag = "key");

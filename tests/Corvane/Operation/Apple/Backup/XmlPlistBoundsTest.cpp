@@ -43,11 +43,14 @@ struct BoundsCase {
 
 TEST(XmlPlistBounds, NestingKeysAndLengthAreCountedAndMarkupThatReadersSplitApartIsRefused)
 {
+    const std::string deepWithinLength = XmlNestedArrays(XmlNestingWithinLength());
+    ASSERT_LE(deepWithinLength.size(), kMaxXmlPlistBytes);
     const std::vector<BoundsCase> cases = {
         {"a small archive", XmlSmallDictionaries(2), true},
         {"nesting at the bound", XmlNestedArrays(kDeepestLevels), true},
         {"nesting one level past it", XmlNestedArrays(kDeepestLevels + 1), false},
         {"200,000 levels", XmlNestedArrays(200000), false},
+        {"as many levels as the length allows", deepWithinLength, false},
         {"keys at the bound", XmlDictionaryOfKeys(kMaxXmlPlistKeysPerDictionary - 1), true},
         {"one key past it", XmlDictionaryOfKeys(kMaxXmlPlistKeysPerDictionary), false},
         // libplist takes "<key\0>" for a key tag.
