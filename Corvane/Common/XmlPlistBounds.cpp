@@ -49,6 +49,10 @@ public:
         const std::size_t first = xml_.find_first_not_of(kBlanks);
         if (xml_.size() > kMaxXmlPlistBytes || first == std::string_view::npos || xml_[first] != '<')
             return false;
+        // libplist ends a tag's name at a zero byte, so "<key\0>" is a key to it and an element
+        // of no account to this walk.
+        if (xml_.find('\0') != std::string_view::npos)
+            return false;
         for (std::size_t at = xml_.find('<', first); at != std::string_view::npos; at = xml_.find('<', at)) {
             const std::string_view tag = TagAt(xml_, at);
             if (tag.empty() || !Take(tag))

@@ -22,11 +22,12 @@ inline constexpr std::size_t kMaxXmlPlistBytes = std::size_t{256} << 10;
 // Whether the XML text may be handed to a parser: at most kMaxXmlPlistBytes, markup from its
 // first byte (after blanks), nesting within kMaxPlistNesting levels below the top object and
 // dictionaries within kMaxXmlPlistKeysPerDictionary keys. So that every reader sees the same
-// elements that were counted, the text must be plain: an XML declaration and a DOCTYPE without
-// an internal subset only before the first element, no comment, CDATA section or processing
-// instruction after it, no '<' inside a tag and no '>' inside a quoted attribute value, no tag
-// inside a text element, and every end tag closing the element open at that point. One pass over
-// the bytes, keeping one entry per open element.
+// elements that were counted, the text must be plain: no zero byte anywhere, an XML declaration
+// and a DOCTYPE without an internal subset only before the first element, no comment, CDATA
+// section or processing instruction after it, no '<' inside a tag and no '>' inside a quoted
+// attribute value, no tag inside a text element, and every end tag closing the element open at
+// that point. A look for a zero byte, then one pass over the markup, keeping one entry per open
+// element.
 bool IsBoundedXmlPlist(std::string_view xml);
 
 } // namespace Corvane

@@ -9,6 +9,7 @@
 #include "PlatformStandIns/BackupWriter/PlistHandle.h"
 #include "PlatformStandIns/SampleDevice/SampleDeviceMaker.h"
 #include "tests/Support/ChildProcesses.h"
+#include "tests/Support/FolderMoves.h"
 #include "tests/Support/ScopedEnv.h"
 #include "tests/Corvane/Api/EngineEvents.h"
 #include "tests/Corvane/Api/EngineLibrary.h"
@@ -491,6 +492,7 @@ TEST_F(EngineTest, InitializeDeletesTheTemporaryRootsMovedAsideByThisRunAndEarli
     const fs::path root = program / "ProgramTemp" / "AMDearlier" / "Ithmb";
     fs::create_directories(root);
     std::ofstream(root / "1.ithmb") << "left over";
+    FolderMoves moves({program, cleared});
     Start();
     EXPECT_FALSE(fs::exists(root.parent_path()));
     const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -498,6 +500,9 @@ TEST_F(EngineTest, InitializeDeletesTheTemporaryRootsMovedAsideByThisRunAndEarli
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_FALSE(fs::exists(fs::symlink_status(cleared)));
+    // The start moved the root aside rather than deleting it on the spot.
+    EXPECT_TRUE(moves.IsWatching());
+    EXPECT_EQ(moves.MovedTo(program / "ProgramTemp").value_or("").parent_path(), cleared);
 }
 
 TEST_F(EngineTest, WithoutAnInstallationInitializeFailsAndWritesNoStartBanner)

@@ -3,6 +3,7 @@
 // included, without following a symbolic link out of the tree.
 #include "Corvane/Operation/Scan/TempRootClearing.h"
 
+#include "tests/Support/FolderMoves.h"
 #include "tests/Support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -63,12 +64,16 @@ TEST_F(TempRootClearingTest, TheRootGoesAtOnceAndEverythingMovedAsideIsDeleted)
     FillLikeAScan(root_, outside_);
     // An earlier run that ended before its clearing was done.
     FillLikeAScan(cleared_ / "1-0", outside_);
+    FolderMoves moves({temp_.Path(), cleared_});
 
     TempRootClearing clearing(WidePath(root_) + u"/", WidePath(cleared_) + u"/");
     EXPECT_FALSE(fs::exists(fs::symlink_status(root_)));
     clearing.Wait();
     EXPECT_FALSE(fs::exists(fs::symlink_status(cleared_)));
     ExpectOutsideUntouched();
+    // The root went by a move, not by a deletion on the spot that held the start.
+    EXPECT_TRUE(moves.IsWatching());
+    EXPECT_EQ(moves.MovedTo(root_).value_or("").parent_path(), cleared_);
 }
 
 TEST_F(TempRootClearingTest, ARootThatCannotBeMovedIsDeletedOnTheSpot)

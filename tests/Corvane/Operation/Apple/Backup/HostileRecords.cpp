@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Corvane/Common/XmlPlistBounds.h"
 #include "tests/Support/BinaryPlistWriter.h"
 
 namespace Corvane::BackupTests {
@@ -65,11 +66,19 @@ std::string XmlNestedArrays(std::size_t levels)
     return XmlArchive(std::string(kSmallFile) + nested);
 }
 
-std::string XmlDictionaryOfKeys(std::size_t keys)
+std::size_t XmlNestingWithinLength()
 {
-    std::string file = "<dict><key>Size</key><integer>7</integer>";
+    const std::size_t unnested = XmlNestedArrays(0).size();
+    return (kMaxXmlPlistBytes - unnested) / (XmlNestedArrays(1).size() - unnested);
+}
+
+std::string XmlDictionaryOfKeys(std::size_t keys, std::string_view keyTag)
+{
+    const std::string start = "<" + std::string(keyTag) + ">";
+    const std::string end = "</" + std::string(keyTag) + ">";
+    std::string file = "<dict>" + start + "Size" + end + "<integer>7</integer>";
     for (std::size_t key = 0; key < keys; ++key)
-        file += "<key>k" + std::to_string(key) + "</key><integer>7</integer>";
+        file += start + "k" + std::to_string(key) + end + "<integer>7</integer>";
     return XmlArchive(file + "</dict>");
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Corvane::BackupTests {
 
@@ -23,8 +24,13 @@ std::string DictionarySharedByEveryObject(std::uint64_t references, std::uint64_
 // dictionary's side, so that the deepest node lies levels + 2 below the top.
 std::string XmlNestedArrays(std::size_t levels);
 
-// XML {"$objects": [{"Size": 7, "k0": 7, "k1": 7, ...}]}: one file dictionary of `keys` + 1 keys.
-std::string XmlDictionaryOfKeys(std::size_t keys);
+// The most levels XmlNestedArrays nests within kMaxXmlPlistBytes: far past the nesting bound, yet
+// short enough that only its depth is at fault.
+std::size_t XmlNestingWithinLength();
+
+// XML {"$objects": [{"Size": 7, "k0": 7, "k1": 7, ...}]}: one file dictionary of `keys` + 1 keys,
+// each between a start and an end tag named `keyTag`.
+std::string XmlDictionaryOfKeys(std::size_t keys, std::string_view keyTag = "key");
 
 // XML {"$objects": [{"Size": 7}, {"Size": 7}, ...]}: `count` small file dictionaries.
 std::string XmlSmallDictionaries(std::size_t count);

@@ -23,6 +23,7 @@
 
 using namespace Corvane;
 using namespace Corvane::BackupTests;
+using namespace std::literals;
 
 namespace {
 
@@ -117,6 +118,8 @@ std::vector<RecordCase> RecordCases()
         {"a long ASCII key shared by every entry", KeySharedByEveryEntry(4096, 4096, KeyText::Ascii)},
         {"a file dictionary with a long key shared by every object", DictionarySharedByEveryObject(4096, 4096)},
         {"XML nesting deeper than a stack", XmlNestedArrays(200000)},
+        {"XML nesting at the bound", XmlNestedArrays(kMaxPlistNesting - 2)},
+        {"XML nesting past the bound within the length", XmlNestedArrays(XmlNestingWithinLength())},
         {"an XML dictionary of keys at the bound", XmlDictionaryOfKeys(kMaxXmlPlistKeysPerDictionary - 1)},
         {"an XML dictionary of one key more", XmlDictionaryOfKeys(kMaxXmlPlistKeysPerDictionary)},
         {"XML of many small dictionaries", XmlSmallDictionaries(1000)},
@@ -163,6 +166,8 @@ TEST(ManifestRecordRoads, ReadingInPlaceGivesWhatTheXmlRoadGives)
     EXPECT_EQ(manifest.entries[24].size, 0u);
     EXPECT_EQ(manifest.entries[25].size, 7u);
     EXPECT_EQ(manifest.entries[26].size, 0u);
+    EXPECT_EQ(manifest.entries[27].size, 7u);
+    EXPECT_EQ(manifest.entries[28].size, 0u);
 }
 
 namespace {
@@ -187,7 +192,9 @@ TEST(ManifestRecordRoads, AnXmlRecordBeyondTheBoundsNeverReachesCoreFoundation)
     g_parse = AppleApi.CFPropertyListCreateWithData;
     AppleApi.CFPropertyListCreateWithData = &CountedParse;
     g_parses = 0;
-    for (const std::string& record : {XmlNestedArrays(kMaxPlistNesting - 1), XmlDictionaryOfKeys(kMaxXmlPlistKeysPerDictionary),
+    for (const std::string& record : {XmlNestedArrays(kMaxPlistNesting - 1), XmlNestedArrays(XmlNestingWithinLength()),
+                                      XmlDictionaryOfKeys(kMaxXmlPlistKeysPerDictionary),
+                                      XmlDictionaryOfKeys(kMaxXmlPlistKeysPerDictionary, "key\0"sv),
                                       XmlSmallDictionaries(kMaxXmlPlistBytes / 40)}) {
         ManifestEntry entry;
         ReadEntryRecord(entry, record);

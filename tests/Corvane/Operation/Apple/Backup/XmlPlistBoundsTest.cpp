@@ -11,6 +11,7 @@
 
 using namespace Corvane;
 using namespace Corvane::BackupTests;
+using namespace std::literals;
 
 namespace {
 
@@ -42,13 +43,20 @@ struct BoundsCase {
 
 TEST(XmlPlistBounds, NestingKeysAndLengthAreCountedAndMarkupThatReadersSplitApartIsRefused)
 {
+    const std::string deepWithinLength = XmlNestedArrays(XmlNestingWithinLength());
+    ASSERT_LE(deepWithinLength.size(), kMaxXmlPlistBytes);
     const std::vector<BoundsCase> cases = {
         {"a small archive", XmlSmallDictionaries(2), true},
         {"nesting at the bound", XmlNestedArrays(kDeepestLevels), true},
         {"nesting one level past it", XmlNestedArrays(kDeepestLevels + 1), false},
         {"200,000 levels", XmlNestedArrays(200000), false},
+        {"as many levels as the length allows", deepWithinLength, false},
         {"keys at the bound", XmlDictionaryOfKeys(kMaxXmlPlistKeysPerDictionary - 1), true},
         {"one key past it", XmlDictionaryOfKeys(kMaxXmlPlistKeysPerDictionary), false},
+        // libplist takes "<key\0>" for a key tag.
+        {"keys past it in tags with a zero byte", XmlDictionaryOfKeys(kMaxXmlPlistKeysPerDictionary, "key\0"sv), false},
+        {"a zero byte in a text", "<plist><string>a\0b</string></plist>"s, false},
+        {"a zero byte after the list", "<plist/>\0"s, false},
         {"keys of many dictionaries", XmlSmallDictionaries(kMaxXmlPlistKeysPerDictionary * 4), true},
         {"keys in an array", "<plist><array>" + Times(kMaxXmlPlistKeysPerDictionary * 2, "<key>a</key>") + "</array></plist>",
          true},

@@ -1,0 +1,82 @@
+#pragma once
+// The entries moved out of and into folders from the recorder's making on, as the kernel reports
+// them (inotify). An entry that is gone afterwards may have been moved away or deleted where it
+// was; only the kernel's record tells which. It queues each move as it happens: nothing here
+// waits for them.
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Corvane/Common/UniqueFd.h"
+
+class FolderMoves {
+public:
+    // Each folder must exist; a move of an entry out of or into it is recorded.
+    explicit FolderMoves(const std::vector<std::filesystem::path>& folders)
+        : watch_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        watching_ = watch_.IsValid();
+        for (const std::filesystem::path& folder : folders) {
+            const int id = inotify_add_watch(watch_.Get(), folder.c_str(), IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR);
+            watching_ = watching_ && id >= 0;
+            folders_[id] = folder;
+        }
+    }
+
+    // False when a folder could not be watched or the kernel's queue overflowed, so that moves
+    // may be missing.
+    bool IsWatching() const { return watching_; }
+
+    // Where `entry` (a watched folder / a name) was moved, when it went into a watched folder.
+    std::optional<std::filesystem::path> MovedTo(const std::filesystem::path& entry)
+    {
+        ReadMoves();
+        for (const Move& from : moves_) {
+            if (!from.in && folders_.at(from.watch) / from.name == entry) {
+                for (const Move& to : moves_) {
+                    // The kernel gives both halves of one rename the same cookie.
+                    if (to.in && to.cookie == from.cookie) {
+                        return folders_.at(to.watch) / to.name;
+                    }
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    struct Move {
+        bool in;
+        int watch;
+        std::uint32_t cookie;
+        std::string name;
+    };
+
+    void ReadMoves()
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = ::read(watch_.Get(), buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                watching_ = watching_ && (event->mask & IN_Q_OVERFLOW) == 0;
+                if ((event->mask & (IN_MOVED_FROM | IN_MOVED_TO)) != 0) {
+                    moves_.push_back({(event->mask & IN_MOVED_TO) != 0, event->wd, event->cookie,
+                                      std::string(event->name, ::strnlen(event->name, event->len))});
+                }
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+    Corvane::UniqueFd watch_;
+    bool watching_ = false;
+    std::map<int, std::filesystem::path> folders_;
+    std::vector<Move> moves_;
+};
