@@ -17,31 +17,36 @@ int ByteStream::Next()
 
 bool ByteStream::Skip(qint64 count)
 {
-    while (count > 0) {
-        const std::span<const char> ahead = Ahead();
-        if (ahead.empty()) {
-            return false;
-        }
-        const qint64 step = std::min(count, static_cast<qint64>(ahead.size()));
-        Take(step);
-        count -= step;
-    }
-    return true;
+    return Pass(count, [](std::span<const char>) { return true; }) == count;
 }
 
 bool ByteStream::Read(std::span<char> to)
 {
-    while (!to.empty()) {
+    const auto size = static_cast<qint64>(to.size());
+    return Pass(size, [&to](std::span<const char> block) {
+               std::memcpy(to.data(), block.data(), block.size());
+               to = to.subspan(block.size());
+               return true;
+           }) == size;
+}
+
+qint64 ByteStream::Pass(qint64 count, const std::function<bool(std::span<const char>)>& take)
+{
+    qint64 passed = 0;
+    while (passed < count) {
         const std::span<const char> ahead = Ahead();
         if (ahead.empty()) {
-            return false;
+            break;
         }
-        const std::size_t step = std::min(to.size(), ahead.size());
-        std::memcpy(to.data(), ahead.data(), step);
-        Take(static_cast<qint64>(step));
-        to = to.subspan(step);
+        const std::span<const char> block = ahead.first(static_cast<std::size_t>(std::min(
+            count - passed, static_cast<qint64>(ahead.size()))));
+        Take(static_cast<qint64>(block.size()));
+        passed += static_cast<qint64>(block.size());
+        if (!take(block)) {
+            break;
+        }
     }
-    return true;
+    return passed;
 }
 
 std::span<const char> ByteStream::Ahead()

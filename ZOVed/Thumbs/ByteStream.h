@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <functional>
 #include <span>
 
 class QIODevice;
@@ -22,6 +23,9 @@ public:
     bool Skip(qint64 count);
     // Fills `to` whole; false when the data ends first.
     bool Read(std::span<char> to);
+    // Hands the next `count` bytes to `take` a block at a time, until the data ends or `take`
+    // answers false; the bytes handed over.
+    qint64 Pass(qint64 count, const std::function<bool(std::span<const char>)>& take);
     // The bytes read ahead and not yet taken, reading a block when there are none; empty only at
     // the end of the data. Take(count) then takes the first `count` of them.
     std::span<const char> Ahead();

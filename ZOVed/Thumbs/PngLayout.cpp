@@ -155,39 +155,6 @@ std::optional<PngLayout> ReadHeader(ByteStream& in, qint64 mostPixels)
     return layout;
 }
 
-// The next `count` bytes, or as many of them as the data holds.
-QByteArray ReadUpTo(ByteStream& in, qint64 count)
-{
-    QByteArray bytes;
-    while (bytes.size() < count) {
-        const std::span<const char> ahead = in.Ahead();
-        if (ahead.empty()) {
-            break;
-        }
-        const qint64 step = std::min(count - bytes.size(), static_cast<qint64>(ahead.size()));
-        bytes.append(ahead.data(), step);
-        in.Take(step);
-    }
-    return bytes;
-}
-
-// Feeds up to `count` bytes of pixel data to the count, stopping once it has ended; the bytes
-// left unread.
-qint64 Inflate(ByteStream& in, qint64 count, InflatedCount& pixels)
-{
-    while (count > 0 && !pixels.Ended()) {
-        const std::span<const char> ahead = in.Ahead();
-        if (ahead.empty()) {
-            break;
-        }
-        const qint64 step = std::min(count, static_cast<qint64>(ahead.size()));
-        pixels.Feed(ahead.data(), step);
-        in.Take(step);
-        count -= step;
-    }
-    return count;
-}
-
 } // namespace
 
 std::optional<PngLayout> ReadPngLayout(QIODevice& device, const PngLimits& limits)
@@ -210,13 +177,19 @@ std::optional<PngLayout> ReadPngLayout(QIODevice& device, const PngLimits& limit
         }
         qint64 left = length;
         if (type == "IDAT") {
-            left = Inflate(in, length, pixels);
+            left -= in.Pass(length, [&pixels](std::span<const char> block) {
+                pixels.Feed(block.data(), static_cast<qint64>(block.size()));
+                return !pixels.Ended();
+            });
             if (pixels.Out() > layout->RowBytes) {
                 break;  // past its bound already: nothing after it matters
             }
         } else if (IsText(type)) {
-            const QByteArray data = ReadUpTo(in, length);
-            left -= data.size();
+            QByteArray data;
+            left -= in.Pass(length, [&data](std::span<const char> block) {
+                data.append(block.data(), static_cast<qsizetype>(block.size()));
+                return true;
+            });
             layout->TextBytes += TextBytes(type, data, limits.MostTextBytes - layout->TextBytes);
             if (layout->TextBytes > limits.MostTextBytes) {
                 break;
