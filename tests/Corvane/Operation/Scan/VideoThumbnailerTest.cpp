@@ -44,6 +44,13 @@ protected:
         fs::permissions(tool, fs::perms::owner_all);
     }
 
+    // After a run of the endless tool: it did run, and it was ended and reaped.
+    void ExpectTheToolRanAndIsGone() const
+    {
+        EXPECT_TRUE(fs::exists(running)) << "the tool never ran";
+        EXPECT_FALSE(HasChildProcess()) << "the tool was left running";
+    }
+
     // Sets the stop flag once the tool is seen running (or, should it never run, after a
     // generous wait, so that the run still ends).
     std::jthread StopOnceRunning()
@@ -134,11 +141,12 @@ TEST_F(VideoThumbnailerTest, AVideoTheToolCannotReadGivesNoPicture)
 }
 
 // The tool never ends by itself, so only the time limit can end the run; the tool is then gone.
+// The limit is many times what the tool's shell takes to leave its mark on a busy machine.
 TEST_F(VideoThumbnailerTest, ARunPastItsTimeLimitIsEnded)
 {
     InstallEndlessTool();
-    EXPECT_FALSE(Make(300ms));
-    EXPECT_FALSE(HasChildProcess()) << "the tool was left running";
+    EXPECT_FALSE(Make(5s));
+    ExpectTheToolRanAndIsGone();
 }
 
 // Neither the tool nor a time limit that outlasts any test ends the run: only the stop can.
@@ -147,8 +155,7 @@ TEST_F(VideoThumbnailerTest, AStopEndsTheRunWithoutWaitingForIt)
     InstallEndlessTool();
     const std::jthread stopper = StopOnceRunning();
     EXPECT_FALSE(Make(std::chrono::hours(24)));
-    EXPECT_TRUE(fs::exists(running)) << "the tool never ran";
-    EXPECT_FALSE(HasChildProcess()) << "the tool was left running";
+    ExpectTheToolRanAndIsGone();
 }
 
 TEST_F(VideoThumbnailerTest, NothingStartsOnceStopped)
