@@ -16,10 +16,10 @@ class VideoThumbnailer {
 public:
     // A first frame takes well under a second; a run this long is stuck on a broken video.
     static constexpr std::chrono::milliseconds kDefaultTimeLimit{20000};
-    // The tool's data memory. The first frame of a 4K HEVC video takes ffmpeg under 768 MiB on
-    // eight cores; a video made to hold one huge frame (a 16000x16000 picture of 16-bit RGBA
-    // needs 1.9 GiB for its pixels alone) fails its allocation at once instead of taking the
-    // machine's memory.
+    // The tool's data memory. The first frame of a 4K HEVC video takes ffmpeg about 250 MiB on
+    // the one thread it is given for each step, whatever the machine's cores; a video made to
+    // hold one huge frame (a 16000x16000 picture of 16-bit RGBA needs 1.9 GiB for its pixels
+    // alone) fails its allocation at once instead of taking the machine's memory.
     static constexpr std::uint64_t kMemoryLimit = std::uint64_t{1536} << 20;
 
     // The tool in the program folder (GetExeDir + kVideoToolName).

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 
 using namespace Corvane;
@@ -37,11 +38,28 @@ protected:
         jpeg = dir.Path() / "0 'thumb'.jpg";
     }
 
-    // A tool that never ends by itself; once running, it leaves the file `running`.
-    void InstallEndlessTool()
+    // A shell script of these commands in the tool's place.
+    void InstallScript(const std::string& commands)
     {
-        std::ofstream(tool) << "#!/bin/sh\n: > '" << running.string() << "'\nexec sleep infinity\n";
+        std::ofstream(tool) << "#!/bin/sh\n" << commands;
         fs::permissions(tool, fs::perms::owner_all);
+    }
+
+    // A tool that never ends by itself; once running, it leaves the file `running`.
+    void InstallEndlessTool() { InstallScript(": > '" + running.string() + "'\nexec sleep infinity\n"); }
+
+    // The installed ffmpeg as it runs on a machine of that many cores: it sizes its threads by
+    // the count that -cpucount gives it instead of this machine's.
+    void InstallFfmpegOnCores(int cores)
+    {
+        InstallScript("exec '" + InstalledFfmpeg().string() + "' -cpucount " + std::to_string(cores) + " \"$@\"\n");
+    }
+
+    // After a run of the endless tool: it did run, and it was ended and reaped.
+    void ExpectTheToolRanAndIsGone() const
+    {
+        EXPECT_TRUE(fs::exists(running)) << "the tool never ran";
+        EXPECT_FALSE(HasChildProcess()) << "the tool was left running";
     }
 
     // Sets the stop flag once the tool is seen running (or, should it never run, after a
@@ -60,6 +78,36 @@ protected:
     bool Make(std::chrono::milliseconds limit = 20s)
     {
         return VideoThumbnailer(WidePath(tool), limit).MakeVideoThumbnail(WidePath(video), WidePath(jpeg), stop);
+    }
+
+    // An iPhone's video: 4K HEVC of 10-bit samples, whose first frame must still fit the tool's
+    // memory.
+    void Expect4kHevcVideoToGetItsPicture()
+    {
+        ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=3840x2160:rate=30", "-frames:v", "8", "-c:v",
+                               "libx265", "-preset", "ultrafast", "-x265-params", "log-level=none", "-pix_fmt",
+                               "yuv420p10le", "-tag:v", "hvc1", "-f", "mov", video.string()}));
+        ASSERT_TRUE(Make(600s));
+        const QImage picture(QString::fromStdString(jpeg.string()));
+        EXPECT_EQ(picture.width(), 3840);
+        EXPECT_EQ(picture.height(), 2160);
+    }
+
+    // A 2 MB video of one 16000x16000 frame of 16-bit RGBA: decoding it needs 1.9 GiB for the
+    // pixels. The tool's allocation fails, so it ends without a picture, and it never held more
+    // than its limit (the largest child of this test process: the video is made under a smaller
+    // one).
+    void ExpectAFrameTooLargeForTheToolsMemoryToGiveNoPicture()
+    {
+        const fs::path png = dir.Path() / "huge.png";
+        std::ofstream(png, std::ios::binary) << HugeFramePng(16000);
+        ASSERT_TRUE(
+            RunFfmpeg({"-i", png.string(), "-c:v", "copy", "-f", "mov", video.string()}, std::uint64_t{512} << 20));
+        EXPECT_FALSE(Make(600s));
+        EXPECT_FALSE(fs::exists(jpeg));
+        rusage children{};
+        ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
+        EXPECT_LT(static_cast<std::uint64_t>(children.ru_maxrss) * 1024, VideoThumbnailer::kMemoryLimit);
     }
 
     TempFolder dir;
@@ -82,33 +130,31 @@ TEST_F(VideoThumbnailerTest, WritesTheFirstFrameAsAPicture)
     EXPECT_EQ(picture.height(), 64);
 }
 
-// An iPhone's video: 4K HEVC of 10-bit samples, whose first frame must still fit the tool's memory.
 TEST_F(VideoThumbnailerTest, A4kHevcVideoGetsItsPicture)
 {
     fs::create_symlink(InstalledFfmpeg(), tool);
-    ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=3840x2160:rate=30", "-frames:v", "8", "-c:v", "libx265",
-                           "-preset", "ultrafast", "-x265-params", "log-level=none", "-pix_fmt", "yuv420p10le",
-                           "-tag:v", "hvc1", "-f", "mov", video.string()}));
-    ASSERT_TRUE(Make(600s));
-    const QImage picture(QString::fromStdString(jpeg.string()));
-    EXPECT_EQ(picture.width(), 3840);
-    EXPECT_EQ(picture.height(), 2160);
+    Expect4kHevcVideoToGetItsPicture();
 }
 
-// A 2 MB video of one 16000x16000 frame of 16-bit RGBA: decoding it needs 1.9 GiB for the pixels.
-// The tool's allocation fails, so it ends without a picture, and it never held more than its
-// limit (the largest child of this test process: the video is made under a smaller one).
 TEST_F(VideoThumbnailerTest, AFrameTooLargeForTheToolsMemoryEndsWithoutAPicture)
 {
     fs::create_symlink(InstalledFfmpeg(), tool);
-    const fs::path png = dir.Path() / "huge.png";
-    std::ofstream(png, std::ios::binary) << HugeFramePng(16000);
-    ASSERT_TRUE(RunFfmpeg({"-i", png.string(), "-c:v", "copy", "-f", "mov", video.string()}, std::uint64_t{512} << 20));
-    EXPECT_FALSE(Make(600s));
-    EXPECT_FALSE(fs::exists(jpeg));
-    rusage children{};
-    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
-    EXPECT_LT(static_cast<std::uint64_t>(children.ru_maxrss) * 1024, VideoThumbnailer::kMemoryLimit);
+    ExpectAFrameTooLargeForTheToolsMemoryToGiveNoPicture();
+}
+
+// Left to itself, ffmpeg gives its decoder and its filters a thread for each core, and every
+// thread's memory counts against the limit: on a 64-core workstation the 4K frame would not fit.
+TEST_F(VideoThumbnailerTest, OnAMachineOfManyCoresA4kHevcVideoStillGetsItsPicture)
+{
+    InstallFfmpegOnCores(64);
+    Expect4kHevcVideoToGetItsPicture();
+}
+
+// Whatever the tool's threads, the huge frame is still refused for its memory.
+TEST_F(VideoThumbnailerTest, OnAMachineOfManyCoresAFrameTooLargeForTheToolsMemoryStillEndsWithoutAPicture)
+{
+    InstallFfmpegOnCores(64);
+    ExpectAFrameTooLargeForTheToolsMemoryToGiveNoPicture();
 }
 
 TEST_F(VideoThumbnailerTest, WithoutTheToolNothingIsMade)
@@ -134,11 +180,12 @@ TEST_F(VideoThumbnailerTest, AVideoTheToolCannotReadGivesNoPicture)
 }
 
 // The tool never ends by itself, so only the time limit can end the run; the tool is then gone.
+// The limit is many times what the tool's shell takes to leave its mark on a busy machine.
 TEST_F(VideoThumbnailerTest, ARunPastItsTimeLimitIsEnded)
 {
     InstallEndlessTool();
-    EXPECT_FALSE(Make(300ms));
-    EXPECT_FALSE(HasChildProcess()) << "the tool was left running";
+    EXPECT_FALSE(Make(5s));
+    ExpectTheToolRanAndIsGone();
 }
 
 // Neither the tool nor a time limit that outlasts any test ends the run: only the stop can.
@@ -147,8 +194,7 @@ TEST_F(VideoThumbnailerTest, AStopEndsTheRunWithoutWaitingForIt)
     InstallEndlessTool();
     const std::jthread stopper = StopOnceRunning();
     EXPECT_FALSE(Make(std::chrono::hours(24)));
-    EXPECT_TRUE(fs::exists(running)) << "the tool never ran";
-    EXPECT_FALSE(HasChildProcess()) << "the tool was left running";
+    ExpectTheToolRanAndIsGone();
 }
 
 TEST_F(VideoThumbnailerTest, NothingStartsOnceStopped)
