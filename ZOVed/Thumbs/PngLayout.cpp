@@ -129,8 +129,7 @@ bool IsText(const QByteArray& type)
     return type == "tEXt" || type == "zTXt" || type == "iTXt" || type == "iCCP";
 }
 
-// The header chunk, and the size of its rows when its pixels are within
-// the bound.
+// The header chunk, and the size of its rows when its pixels are within the bound.
 std::optional<PngLayout> ReadHeader(ByteStream& in, qint64 mostPixels)
 {
     std::array<char, 8 + 8 + 13 + 4> start{};  // the header's CRC is read, not checked
