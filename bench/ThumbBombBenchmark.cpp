@@ -1,8 +1,9 @@
 // What hostile pictures (JPEG, PNG and SVG) cost the grid and the thumbnail maker, beside what
 // ordinary camera pictures cost them in the same run: each file is checked for listing, then
 // turned into a stored thumbnail, each step in a process of its own, whose wall clock, processor
-// time and peak memory are printed with its outcome. A child may take at most 8 GiB of address
-// space and a minute of processor time, so that a bomb cannot take the machine down with it.
+// time and peak memory are printed with its outcome and the size of its thumbnail. A child may
+// take at most 8 GiB of address space and a minute of processor time, so that a bomb cannot take
+// the machine down with it.
 //
 //   thumb-bomb-benchmark
 #include <sys/resource.h>
@@ -37,8 +38,8 @@ constexpr rlim_t kChildCpuSeconds = 60;
 constexpr int kRefused = 3;  // the child's exit code when the maker gave no thumbnail
 
 struct Picture {
-    const char* file;
-    const char* what;
+    std::string file;
+    std::string what;
     std::function<QByteArray()> bytes;
 };
 
@@ -48,10 +49,28 @@ const QImage& Camera()
     return camera;
 }
 
-const std::vector<Picture>& Pictures()
+// PNGs of one text or palette chunk that claims far more bytes than the file holds.
+std::vector<Picture> ChunksClaimingTooMuch()
 {
     using namespace TestPictures;
-    static const std::vector<Picture> pictures{
+    std::vector<Picture> pictures;
+    for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT"}) {
+        for (const ChunksAt at : {ChunksAt::BeforePixels, ChunksAt::AfterPixels}) {
+            const std::string where = at == ChunksAt::BeforePixels ? "before" : "after";
+            pictures.push_back({std::string(type) + "-claims-2GiB-" + where + ".png",
+                                std::string("PNG 64x64, ") + type + " " + where + " pixels claims 2^31-1 B",
+                                [type, at] { return OneChunkClaimingPng(type, at, 0x7FFFFFFF); }});
+        }
+    }
+    pictures.push_back({"tEXt-claims-1GiB-before.png", "PNG 64x64, tEXt before pixels claims 2^30 B",
+                        [] { return OneChunkClaimingPng("tEXt", ChunksAt::BeforePixels, 0x40000000); }});
+    return pictures;
+}
+
+std::vector<Picture> MakePictures()
+{
+    using namespace TestPictures;
+    std::vector<Picture> pictures{
         {"camera-baseline.jpg", "camera picture 4032x3024, baseline", [] { return JpegBytes(Camera(), false); }},
         {"camera-progressive.jpg", "camera picture 4032x3024, progressive", [] { return JpegBytes(Camera(), true); }},
         {"camera.png", "camera picture 4032x3024, PNG", [] { return Encoded(Camera(), "PNG"); }},
@@ -78,9 +97,15 @@ const std::vector<Picture>& Pictures()
         {"comments-100000.jpg", "JPEG, 100000 empty comments", [] { return ManyCommentsJpeg(100'000); }},
         {"zero-8192-rgba.png", "PNG 8192x8192 RGBA, zeros",
          [] { return ZeroPng(QSize(8192, 8192), PngPixels::Rgba8); }},
+        {"zero-8192x4096-rgba.png", "PNG 8192x4096 RGBA, zeros (at the bounds)",
+         [] { return ZeroPng(QSize(8192, 4096), PngPixels::Rgba8); }},
         {"zero-8192-1bit.png", "PNG 8192x8192 1-bit, zeros",
          [] { return ZeroPng(QSize(8192, 8192), PngPixels::Grey1); }},
         {"trailing-zeros-4MB.png", "PNG 1x1, 4 MB more of deflated zeros", [] { return TrailingZerosPng(4'000'000); }},
+        {"texts-250-of-65000.png", "PNG 64x64, 250 texts of 65000 letters",
+         [] { return Encoded(Described(PhotoLike(QSize(64, 64), 1), 250, 65'000), "PNG"); }},
+        {"comments-1000-of-60000.jpg", "JPEG 200x200, 1000 comments of 60000 letters",
+         [] { return JpegBytes(Described(PhotoLike(QSize(200, 200), 1), 1000, 60'000), false); }},
         {"empty-chunks-5590000-before.png", "PNG 16x16, 5.59M empty chunks before pixels",
          [] { return ManyChunksPng(5'590'000, SmallChunk::Private, ChunksAt::BeforePixels); }},
         {"empty-chunks-5590000-after.png", "PNG 16x16, 5.59M empty chunks after pixels",
@@ -103,13 +128,27 @@ const std::vector<Picture>& Pictures()
          [] { return SeeThroughRectanglesSvg(300'000, 4000); }},
         {"reused-100x1000.svg", "SVG, one shape drawn 100x1000 times", [] { return ReusedShapeSvg(100, 1000); }},
     };
+    const std::vector<Picture> claiming = ChunksClaimingTooMuch();
+    pictures.insert(pictures.end(), claiming.begin(), claiming.end());
     return pictures;
+}
+
+const std::vector<Picture>& Pictures()
+{
+    static const std::vector<Picture> pictures = MakePictures();
+    return pictures;
+}
+
+// Where the child that makes a picture's thumbnail leaves it.
+QString ThumbnailPath(const QString& picture)
+{
+    return picture + QStringLiteral(".thumbnail.jpg");
 }
 
 bool Write(const QDir& folder, const Picture& picture)
 {
     const QByteArray bytes = picture.bytes();
-    QFile file(folder.filePath(QString::fromLatin1(picture.file)));
+    QFile file(folder.filePath(QString::fromStdString(picture.file)));
     return !bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
@@ -138,7 +177,12 @@ int List(const QString& path)
 int Make(const QString& path)
 {
     LimitChild();
-    return MakeStoredThumbnail(path, kThumbSide, kThumbSide).Jpeg.isEmpty() ? kRefused : 0;
+    const QByteArray thumbnail = MakeStoredThumbnail(path, kThumbSide, kThumbSide).Jpeg;
+    if (thumbnail.isEmpty()) {
+        return kRefused;
+    }
+    QFile file(ThumbnailPath(path));
+    return file.open(QIODevice::WriteOnly) && file.write(thumbnail) == thumbnail.size() ? 0 : 1;
 }
 
 // The work a child process does, by its first argument; -1 when the arguments name none.
@@ -192,17 +236,17 @@ int main(int argc, char** argv)
                 "process per file and step, at most 8 GiB of address space and %d s of processor time\n",
                 self.c_str(), static_cast<int>(kChildCpuSeconds));
     std::printf("peak memory includes up to %.1f MiB of this launcher\n\n", Bench::OwnPeakMiB());
-    std::printf("%-46s %9s | %7s %8s %-8s | %7s %7s %8s  %s\n", "", "bytes", "list s", "peak MiB", "listed",
-                "make s", "cpu s", "peak MiB", "outcome");
+    std::printf("%-46s %9s | %7s %8s %-8s | %7s %7s %8s %9s  %s\n", "", "bytes", "list s", "peak MiB", "listed",
+                "make s", "cpu s", "peak MiB", "thumb B", "outcome");
     bool failed = false;
     for (const Picture& picture : Pictures()) {
-        const std::string path = QDir(folder.path()).filePath(QString::fromLatin1(picture.file)).toStdString();
-        const Bench::Measured listed = Bench::RunChild({self, "--list", path});
-        const Bench::Measured made = Bench::RunChild({self, "--make", path});
-        std::printf("%-46s %9lld | %7.2f %8.1f %-8s | %7.2f %7.2f %8.1f  %s\n", picture.what,
-                    static_cast<long long>(QFileInfo(QString::fromStdString(path)).size()), listed.seconds,
-                    listed.peakMiB, Outcome(listed, "listed", "left out"), made.seconds, made.cpuSeconds,
-                    made.peakMiB, Outcome(made, "thumbnail", "none"));
+        const QString path = QDir(folder.path()).filePath(QString::fromStdString(picture.file));
+        const Bench::Measured listed = Bench::RunChild({self, "--list", path.toStdString()});
+        const Bench::Measured made = Bench::RunChild({self, "--make", path.toStdString()});
+        std::printf("%-46s %9lld | %7.2f %8.1f %-8s | %7.2f %7.2f %8.1f %9lld  %s\n", picture.what.c_str(),
+                    static_cast<long long>(QFileInfo(path).size()), listed.seconds, listed.peakMiB,
+                    Outcome(listed, "listed", "left out"), made.seconds, made.cpuSeconds, made.peakMiB,
+                    static_cast<long long>(QFileInfo(ThumbnailPath(path)).size()), Outcome(made, "thumbnail", "none"));
         std::fflush(stdout);
         failed = failed || Failed(listed) || Failed(made);
     }

@@ -20,9 +20,9 @@ bool JpegAllowed(const JpegLayout& layout, qint64 fileBytes)
 
 bool PngAllowed(const PngLayout& layout)
 {
-    return FullDecodeAllowed(QSize(layout.Width, layout.Height)) && layout.RowBytes <= kMostPngRowBytes &&
-           layout.InflatedBytes <= layout.RowBytes && layout.TextBytes <= kMostPngTextBytes &&
-           layout.Chunks <= kMostPngChunks;
+    return FullDecodeAllowed(QSize(layout.Width, layout.Height)) && layout.RowBytes > 0 &&
+           layout.RowBytes <= kMostPngRowBytes && layout.InflatedBytes <= layout.RowBytes &&
+           layout.TextBytes <= kMostPngTextBytes && layout.Chunks <= kMostPngChunks && !layout.ChunkPastEnd;
 }
 
 bool FullDecodeAllowed(const QSize& size)

@@ -35,10 +35,13 @@ inline constexpr qint64 kMostJpegScanBlocks = qint64{1} << 24;
 // from the start for every new one. A camera writes fewer than ten.
 inline constexpr int kMostJpegMetadataSegments = 1024;
 // Pictures decoded at full size whatever the thumbnail (all but JPEG): an 8K screen's worth.
-inline constexpr qint64 kMostFullDecodePixels = qint64{1} << 25;
-// A PNG's rows once inflated: that 8K screen in 8-bit colour with alpha. A stream that inflates
-// to more than its rows is refused, however few bytes it takes.
-inline constexpr qint64 kMostPngRowBytes = qint64{1} << 27;
+inline constexpr qint64 kFullDecodeWidth = 8192;
+inline constexpr qint64 kFullDecodeHeight = 4096;
+inline constexpr qint64 kMostFullDecodePixels = kFullDecodeWidth * kFullDecodeHeight;
+// A PNG's rows once inflated: that 8K screen in 8-bit colour with alpha, each row after its
+// filter byte. A stream that inflates to more than its rows is refused, however few bytes it
+// takes.
+inline constexpr qint64 kMostPngRowBytes = kFullDecodeHeight * (1 + kFullDecodeWidth * 4);
 // A PNG's text and colour profile, inflated: the decoder keeps all of them.
 inline constexpr qint64 kMostPngTextBytes = qint64{16} << 20;
 // A PNG's chunks: the decoder reads each one on its own, those after the pixel data at some
@@ -55,6 +58,7 @@ inline constexpr PngLimits kPngLimits{kMostFullDecodePixels, kMostPngRowBytes, k
 
 bool FileSizeAllowed(qint64 bytes);
 bool JpegAllowed(const JpegLayout& layout, qint64 fileBytes);
+// Also refuses a layout whose rows were not worked out, and one whose chunks run past the file.
 bool PngAllowed(const PngLayout& layout);
 // A picture decoded at full size, by the size its header gives (none when it gives none).
 bool FullDecodeAllowed(const QSize& size);

@@ -196,6 +196,7 @@ std::optional<PngLayout> ReadPngLayout(QIODevice& device, const PngLimits& limit
         }
         // Whatever is left of the chunk (all of one the library does not inflate), and its CRC.
         if (!in.Skip(left + 4)) {
+            layout->ChunkPastEnd = true;
             break;
         }
     }

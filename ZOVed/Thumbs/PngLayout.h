@@ -2,8 +2,9 @@
 // What a PNG's chunks say about the cost of decoding it, found by walking them as the PNG library
 // reads them and inflating the compressed ones into nothing: the size the header claims, how
 // many bytes its pixel data inflates to beside how many its rows take, and how many bytes of
-// text and colour profile the library would inflate and keep. The bytes are untrusted: the walk
-// reads the file once, front to back, through a buffer, and stops once past any bound.
+// text and colour profile the library would inflate and keep, and whether a chunk claims more
+// bytes than the file holds. The bytes are untrusted: the walk reads the file once, front to
+// back, through a buffer, and stops once past any bound.
 #include <QtGlobal>
 
 #include <optional>
@@ -21,6 +22,9 @@ struct PngLayout {
                                // RowBytes are past their bound: nothing is inflated then)
     qint64 TextBytes = 0;      // text and profile, inflated, up to the bound asked for + 1
     qint64 Chunks = 0;         // chunks between the header and the end, up to the bound + 1
+    bool ChunkPastEnd = false; // a chunk claims more bytes than the file holds (the library
+                               // allocates what some chunks claim before it finds the bytes
+                               // missing, and decodes no file cut short)
 };
 
 // Where the walk stops working: past any of these the picture is refused whatever follows, so

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace ZOVed {
@@ -92,7 +93,13 @@ QSize CalcThumbSize(int W, int H, int MaxW, int MaxH)
 void MakeThumbNail(const QImage& Src, QImage& Dest)
 {
     if (Src.width() <= Dest.width() && Src.height() <= Dest.height()) {
-        Dest = Src.convertToFormat(QImage::Format_BGR888);
+        // Only the pixels are copied, into a new bitmap: a converted image would keep the
+        // source's text and colour profile, which the JPEG writer stores beside the pixels.
+        const QImage pixels = Src.convertToFormat(QImage::Format_BGR888);
+        Dest = NewBitmap24(pixels.width(), pixels.height());
+        for (int y = 0; y < pixels.height(); ++y) {
+            std::memcpy(Dest.scanLine(y), pixels.constScanLine(y), static_cast<std::size_t>(pixels.width()) * 3);
+        }
         return;
     }
     // A source the arithmetic cannot walk directly is converted one box of rows at a time, so a

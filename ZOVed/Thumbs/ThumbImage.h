@@ -10,7 +10,8 @@ namespace ZOVed {
 QSize CalcThumbSize(int W, int H, int MaxW, int MaxH);
 
 // Shrinks Src into Dest by averaging boxes of source pixels; Dest already has the wanted size.
-// A source no larger than Dest is copied unscaled (Dest takes over its size).
+// A source no larger than Dest is copied unscaled (Dest takes over its size). Dest holds the
+// pixels only, never the source's text or colour profile.
 void MakeThumbNail(const QImage& Src, QImage& Dest);
 
 // Bilinear scaling of a stored thumbnail (at most 256 rows) down to Dest's size.

@@ -22,12 +22,14 @@ QByteArray BigEndian32(quint32 value)
     return bytes;
 }
 
-QByteArray Chunk(const char* type, const QByteArray& data)
+// A chunk whose length field claims `claimedBytes` of data, or just the data it holds with 0.
+QByteArray Chunk(const char* type, const QByteArray& data, quint32 claimedBytes = 0)
 {
     const QByteArray typed = QByteArray(type, 4) + data;
     const auto crc = static_cast<quint32>(
         crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), static_cast<uInt>(typed.size())));
-    return BigEndian32(static_cast<quint32>(data.size())) + typed + BigEndian32(crc);
+    return BigEndian32(claimedBytes != 0 ? claimedBytes : static_cast<quint32>(data.size())) + typed +
+           BigEndian32(crc);
 }
 
 QByteArray Header(const QSize& size, int bitDepth, int colourType)
@@ -118,6 +120,22 @@ QByteArray ManyChunksPng(qint64 count, SmallChunk chunk, ChunksAt at)
     const QByteArray pixels = Zeros(qint64{size.height()} * (1 + size.width()));
     return at == ChunksAt::BeforePixels ? Png(Header(size, 8, 0), pixels, many)
                                         : Png(Header(size, 8, 0), pixels, {}, many);
+}
+
+QByteArray OneChunkClaimingPng(const char* type, ChunksAt at, quint32 claimedBytes)
+{
+    const QByteArray kind(type);
+    // Each after its keyword: the text, compressed in zTXt; for iTXt its flags, language and
+    // translated keyword first; for sPLT the depth and one entry of colour and frequency.
+    const QByteArray data = kind == "zTXt" ? QByteArray("Comment\0\0", 9) + qCompress("text").mid(4)
+                          : kind == "iTXt" ? QByteArray("Comment\0\0\0en\0\0text", 18)
+                          : kind == "sPLT" ? QByteArray("Palette\0\x08\xFF\0\0\xFF\0\x01", 15)
+                                         : QByteArray("Comment\0text", 12);
+    const QByteArray chunk = Chunk(type, data, claimedBytes);
+    const QSize size(64, 64);
+    const QByteArray pixels = Zeros(qint64{size.height()} * (1 + size.width() * 4));
+    return at == ChunksAt::BeforePixels ? Png(Header(size, 8, 6), pixels, chunk)
+                                        : Png(Header(size, 8, 6), pixels, {}, chunk);
 }
 
 QByteArray SplitPixelData(const QByteArray& png, int chunkBytes)

@@ -1,8 +1,8 @@
 #pragma once
 // Hostile PNGs for the thumbnail maker's tests, its fuzz fixtures and its benchmark, written
 // chunk by chunk with zlib: pictures whose header claims many pixels in a few bytes of
-// compressed zeros, and tiny pictures whose compressed data or text goes on long after their
-// pixels.
+// compressed zeros, tiny pictures whose compressed data or text goes on long after their pixels,
+// and a chunk that claims far more bytes than the file holds.
 #include <QByteArray>
 #include <QSize>
 
@@ -29,6 +29,10 @@ enum class SmallChunk {
 enum class ChunksAt { BeforePixels, AfterPixels };
 // A 16 x 16 grey PNG with `count` copies of one small chunk before or after its pixel data.
 QByteArray ManyChunksPng(qint64 count, SmallChunk chunk, ChunksAt at);
+// A 64 x 64 RGBA PNG with one chunk of text (tEXt, zTXt, iTXt) or of a suggested palette (sPLT)
+// before or after its pixel data, whose length field claims `claimedBytes`; with 0 it claims just
+// the data it holds. A chunk that claims more takes all that follows it in the file for its data.
+QByteArray OneChunkClaimingPng(const char* type, ChunksAt at, quint32 claimedBytes);
 // The PNG with its pixel data cut into chunks of `chunkBytes`, as some encoders write it.
 QByteArray SplitPixelData(const QByteArray& png, int chunkBytes);
 

@@ -73,6 +73,15 @@ QImage Flat(const QSize& size, const QColor& colour)
     return image;
 }
 
+QImage Described(const QImage& picture, int count, int letters)
+{
+    QImage described = picture;
+    for (int i = 0; i < count; ++i) {
+        described.setText(QStringLiteral("Note%1").arg(i), QString(letters, QChar(u'a' + i % 26)));
+    }
+    return described;
+}
+
 bool Save(const QImage& picture, const QString& path, const char* format, int quality)
 {
     return picture.save(path, format, quality);

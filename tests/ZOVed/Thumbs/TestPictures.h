@@ -12,6 +12,9 @@ namespace ZOVed::TestPictures {
 
 QImage PhotoLike(const QSize& size, int seed);
 QImage Flat(const QSize& size, const QColor& colour);
+// The picture carrying `count` texts of `letters` letters each, under keys of their own, which
+// the encoders write beside its pixels (as comments in a JPEG).
+QImage Described(const QImage& picture, int count, int letters);
 
 // Saves the picture in the format (by content: "JPEG", "PNG", "BMP", ...); false when it
 // could not be written.

@@ -1,14 +1,16 @@
 // The thumbnail maker against hostile files: JPEGs that claim far more than they hold, repeat a
 // scan, carry too many comments, or pass one bound but not another, PNGs that claim too many
-// pixels, inflate to far more than their rows or their text may or hold too many chunks, a BMP of too many pixels, and
-// SVG documents, are refused before decoding (yet listed, as their decoders recognise them), while
-// ordinary pictures, a file cut short and pictures just within the bounds still make thumbnails;
-// only regular files are opened, so a FIFO that bears a picture's name neither blocks nor counts
-// as a picture.
+// pixels, inflate to far more than their rows or their text may, hold too many chunks or hold a
+// chunk that claims more bytes than the file, a BMP of too many pixels, and SVG documents, are
+// refused before decoding (yet listed, as their decoders recognise them), while ordinary
+// pictures, a file cut short and pictures just within the bounds still make thumbnails, which
+// carry none of the picture's text; only regular files are opened, so a FIFO that bears a
+// picture's name neither blocks nor counts as a picture.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -66,6 +68,15 @@ private slots:
             << ManyChunksPng(100'000, SmallChunk::Private, ChunksAt::AfterPixels);
         QTest::newRow("16 x 16 PNG, 65536 texts after its pixels")
             << ManyChunksPng(65'536, SmallChunk::Text, ChunksAt::AfterPixels);
+        QTest::newRow("RGBA PNG a column past the 8K screen") << ZeroPng(QSize(8193, 4096), PngPixels::Rgba8);
+        QTest::newRow("RGBA PNG a row past the 8K screen") << ZeroPng(QSize(8192, 4097), PngPixels::Rgba8);
+        for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT"}) {
+            for (const ChunksAt at : {ChunksAt::BeforePixels, ChunksAt::AfterPixels}) {
+                QTest::newRow(QByteArray("64 x 64 PNG, ") + type + (at == ChunksAt::BeforePixels ? " before" : " after") +
+                              " its pixels claims 2^31 - 1 bytes")
+                    << OneChunkClaimingPng(type, at, 0x7FFFFFFF);
+            }
+        }
         QImage mono(6000, 6000, QImage::Format_Mono);
         mono.fill(1);
         QTest::newRow("1-bit BMP, 6000 square") << Encoded(mono, "BMP");
@@ -108,6 +119,8 @@ private slots:
             << ManyChunksPng(65'535, SmallChunk::Private, ChunksAt::AfterPixels) << QSize(16, 16);
         QTest::newRow("PNG, pixel data in chunks of 64 bytes") << SplitPixelData(Encoded(photo, "PNG"), 64)
                                                                 << QSize(255, 191);
+        QTest::newRow("RGBA PNG of the 8K screen, at the pixel and row bounds")
+            << ZeroPng(QSize(8192, 4096), PngPixels::Rgba8) << QSize(255, 127);
         QTest::newRow("JPEG of 1023 empty comments") << ManyCommentsJpeg(1023) << QSize(16, 16);
         QTest::newRow("BMP") << Encoded(photo, "BMP") << QSize(255, 191);
         QTest::newRow("last scan of 64 square 240 times: 249 scans") << RepeatedScanJpeg(QSize(64, 64), 240)
@@ -125,6 +138,40 @@ private slots:
         const StoredThumbnail made = MakeStoredThumbnail(path, 255, 255);
         QCOMPARE(made.Size, thumbnail);
         QCOMPARE(QImage::fromData(made.Jpeg, "JPEG").size(), thumbnail);
+    }
+
+    // The thumbnail is the same as that of the same pixels without their text or colour profile,
+    // whichever path made it.
+    void TheThumbnailHoldsNoneOfThePicturesText_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("profile");  // a colour profile rather than texts
+        QTest::newRow("PNG kept at its size") << QByteArray("PNG") << QSize(64, 64) << false;
+        QTest::newRow("JPEG kept at its size") << QByteArray("JPEG") << QSize(200, 200) << false;
+        QTest::newRow("PNG scaled down") << QByteArray("PNG") << QSize(640, 480) << false;
+        QTest::newRow("PNG with a colour profile kept at its size") << QByteArray("PNG") << QSize(64, 64) << true;
+    }
+    void TheThumbnailHoldsNoneOfThePicturesText()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(QSize, size);
+        QFETCH(bool, profile);
+        const QImage plain = PhotoLike(size, 5);
+        QImage described = profile ? plain : Described(plain, 10, 60'000);
+        if (profile) {
+            described.setColorSpace(QColorSpace::DisplayP3);
+        }
+        QTemporaryDir folder;
+        const QString plainPath = WriteFile(folder, QStringLiteral("plain"), Encoded(plain, format.constData()));
+        const QString describedPath =
+            WriteFile(folder, QStringLiteral("described"), Encoded(described, format.constData()));
+        const QImage read(describedPath);
+        QCOMPARE(read.textKeys().size(), profile ? 0 : 10);
+        QCOMPARE(read.colorSpace().isValid(), profile);
+        const StoredThumbnail made = MakeStoredThumbnail(describedPath, 255, 255);
+        QVERIFY(!made.Jpeg.isEmpty());
+        QCOMPARE(made.Jpeg, MakeStoredThumbnail(plainPath, 255, 255).Jpeg);
     }
 
     void OnlyRegularFilesAreOpened()
