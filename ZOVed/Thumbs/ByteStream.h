@@ -26,8 +26,10 @@ public:
     // Hands the next `count` bytes to `take` a block at a time, until the data ends or `take`
     // answers false; the bytes handed over.
     qint64 Pass(qint64 count, const std::function<bool(std::span<const char>)>& take);
+
+protected:
     // The bytes read ahead and not yet taken, reading a block when there are none; empty only at
-    // the end of the data. Take(count) then takes the first `count` of them.
+    // the end of the data. Take(count) then takes the first `count` of them, never more.
     std::span<const char> Ahead();
     void Take(qint64 count) { at_ += count; }
 

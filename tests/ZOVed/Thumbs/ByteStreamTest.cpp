@@ -1,0 +1,67 @@
+// The buffered byte stream the chunk walks read through: reads, skips and passes that cross its
+// blocks give the file's bytes in order and say when the data ends first; its public face hands
+// out no way to take bytes it has not read.
+#include <QBuffer>
+#include <QTest>
+
+#include <array>
+
+#include "ZOVed/Thumbs/ByteStream.h"
+
+using namespace ZOVed;
+
+namespace {
+
+template <typename Stream>
+concept HandsOutItsBuffer = requires(Stream& stream) {
+    stream.Ahead();
+    stream.Take(1);
+};
+static_assert(!HandsOutItsBuffer<ByteStream>, "only the stream itself takes from its buffer");
+
+// Bytes whose value tells where they lie.
+QByteArray Numbered(int size)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i) {
+        bytes[i] = static_cast<char>(i % 251);
+    }
+    return bytes;
+}
+
+} // namespace
+
+class ByteStreamTest : public QObject {
+    Q_OBJECT
+private slots:
+    void ReadsAcrossBlocksAndEndsWhereTheDataDoes()
+    {
+        const QByteArray bytes = Numbered(200'000);
+        QBuffer device;
+        device.setData(bytes);
+        device.open(QIODevice::ReadOnly);
+        ByteStream stream(device);
+
+        QVERIFY(stream.Skip(65'530));
+        std::array<char, 12> across{};
+        QVERIFY(stream.Read(across));
+        QCOMPARE(QByteArray(across.data(), 12), bytes.mid(65'530, 12));
+        QCOMPARE(stream.Next(), static_cast<unsigned char>(bytes[65'542]));
+
+        QByteArray passed;
+        QCOMPARE(stream.Pass(100'000, [&passed](std::span<const char> block) {
+            passed.append(block.data(), static_cast<qsizetype>(block.size()));
+            return true;
+        }),
+                 qint64{100'000});
+        QCOMPARE(passed, bytes.mid(65'543, 100'000));
+
+        // 34,457 bytes are left: a skip of more takes them all and says the data ended.
+        QVERIFY(!stream.Skip(34'458));
+        QCOMPARE(stream.Next(), -1);
+        QVERIFY(!stream.Read(across));
+    }
+};
+
+QTEST_MAIN(ByteStreamTest)
+#include "ByteStreamTest.moc"
