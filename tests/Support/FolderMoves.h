@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "Corvane/Common/UniqueFd.h"
 
 class FolderMoves {
@@ -30,25 +32,24 @@ public:
         }
     }
 
-    // False when a folder could not be watched or the kernel's queue overflowed, so that moves
-    // may be missing.
-    bool IsWatching() const { return watching_; }
-
-    // Where `entry` (a watched folder / a name) was moved, when it went into a watched folder.
-    std::optional<std::filesystem::path> MovedTo(const std::filesystem::path& entry)
+    // Whether `entry` (a watched folder / a name) was moved into `folder`, by what the kernel has
+    // recorded so far. A failure says where the entry went instead, or that moves may be missing
+    // because a folder could not be watched or the kernel's queue overflowed.
+    testing::AssertionResult MovedInto(const std::filesystem::path& entry, const std::filesystem::path& folder)
     {
         ReadMoves();
-        for (const Move& from : moves_) {
-            if (!from.in && folders_.at(from.watch) / from.name == entry) {
-                for (const Move& to : moves_) {
-                    // The kernel gives both halves of one rename the same cookie.
-                    if (to.in && to.cookie == from.cookie) {
-                        return folders_.at(to.watch) / to.name;
-                    }
-                }
-            }
+        if (!watching_) {
+            return testing::AssertionFailure()
+                   << "moves may be missing: a folder could not be watched or the kernel's queue overflowed";
         }
-        return std::nullopt;
+        const std::optional<std::filesystem::path> to = MovedTo(entry);
+        if (!to) {
+            return testing::AssertionFailure() << entry << " was not moved into a watched folder";
+        }
+        if (to->parent_path() != folder) {
+            return testing::AssertionFailure() << entry << " was moved to " << *to;
+        }
+        return testing::AssertionSuccess();
     }
 
 private:
@@ -73,6 +74,22 @@ private:
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             }
         }
+    }
+
+    // Where `entry` went, when the moves read so far took it into a watched folder.
+    std::optional<std::filesystem::path> MovedTo(const std::filesystem::path& entry) const
+    {
+        for (const Move& from : moves_) {
+            if (!from.in && folders_.at(from.watch) / from.name == entry) {
+                for (const Move& to : moves_) {
+                    // The kernel gives both halves of one rename the same cookie.
+                    if (to.in && to.cookie == from.cookie) {
+                        return folders_.at(to.watch) / to.name;
+                    }
+                }
+            }
+        }
+        return std::nullopt;
     }
 
     Corvane::UniqueFd watch_;

@@ -501,8 +501,7 @@ TEST_F(EngineTest, InitializeDeletesTheTemporaryRootsMovedAsideByThisRunAndEarli
     }
     EXPECT_FALSE(fs::exists(fs::symlink_status(cleared)));
     // The start moved the root aside rather than deleting it on the spot.
-    EXPECT_TRUE(moves.IsWatching());
-    EXPECT_EQ(moves.MovedTo(program / "ProgramTemp").value_or("").parent_path(), cleared);
+    EXPECT_TRUE(moves.MovedInto(program / "ProgramTemp", cleared));
 }
 
 TEST_F(EngineTest, WithoutAnInstallationInitializeFailsAndWritesNoStartBanner)

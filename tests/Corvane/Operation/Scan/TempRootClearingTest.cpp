@@ -72,8 +72,7 @@ TEST_F(TempRootClearingTest, TheRootGoesAtOnceAndEverythingMovedAsideIsDeleted)
     EXPECT_FALSE(fs::exists(fs::symlink_status(cleared_)));
     ExpectOutsideUntouched();
     // The root went by a move, not by a deletion on the spot that held the start.
-    EXPECT_TRUE(moves.IsWatching());
-    EXPECT_EQ(moves.MovedTo(root_).value_or("").parent_path(), cleared_);
+    EXPECT_TRUE(moves.MovedInto(root_, cleared_));
 }
 
 TEST_F(TempRootClearingTest, ARootThatCannotBeMovedIsDeletedOnTheSpot)
