@@ -54,15 +54,11 @@ std::vector<Picture> ChunksClaimingTooMuch()
 {
     using namespace TestPictures;
     std::vector<Picture> pictures;
-    for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT"}) {
-        for (const ChunksAt at : {ChunksAt::BeforePixels, ChunksAt::AfterPixels}) {
-            const std::string where = at == ChunksAt::BeforePixels ? "before" : "after";
-            pictures.push_back({std::string(type) + "-claims-2GiB-" + where + ".png",
-                                std::string("PNG 64x64, ") + type + " " + where + " pixels claims 2^31-1 B",
-                                [type, at] { return OneChunkClaimingPng(type, at, 0x7FFFFFFF); }});
-        }
+    for (const NamedPng& png : OneChunkClaimingPngs(0x7FFFFFFF)) {
+        pictures.push_back({QByteArray(png.name).replace(' ', '-').toStdString() + "-claims-2GiB.png",
+                            "PNG, " + png.name.toStdString() + " claims 2^31-1", [bytes = png.bytes] { return bytes; }});
     }
-    pictures.push_back({"tEXt-claims-1GiB-before.png", "PNG 64x64, tEXt before pixels claims 2^30 B",
+    pictures.push_back({"tEXt-before-the-pixels-claims-1GiB.png", "PNG, tEXt before the pixels claims 2^30",
                         [] { return OneChunkClaimingPng("tEXt", ChunksAt::BeforePixels, 0x40000000); }});
     return pictures;
 }

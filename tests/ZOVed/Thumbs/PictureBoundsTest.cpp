@@ -37,13 +37,11 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("allowed");
-        for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT"}) {
-            for (const ChunksAt at : {ChunksAt::BeforePixels, ChunksAt::AfterPixels}) {
-                const QByteArray where = at == ChunksAt::BeforePixels ? "before" : "after";
-                const QByteArray name = type + QByteArray(" ") + where + " the pixels";
-                QTest::newRow(name + ", as long as its data") << OneChunkClaimingPng(type, at, 0) << true;
-                QTest::newRow(name + ", claims 2^31 - 1 bytes") << OneChunkClaimingPng(type, at, 0x7FFFFFFF) << false;
-            }
+        for (const NamedPng& png : OneChunkClaimingPngs(0)) {
+            QTest::newRow(png.name + ", as long as its data") << png.bytes << true;
+        }
+        for (const NamedPng& png : OneChunkClaimingPngs(0x7FFFFFFF)) {
+            QTest::newRow(png.name + ", claims 2^31 - 1 bytes") << png.bytes << false;
         }
         QTest::newRow("tEXt before the pixels, claims 2^30 bytes")
             << OneChunkClaimingPng("tEXt", ChunksAt::BeforePixels, 0x40000000) << false;

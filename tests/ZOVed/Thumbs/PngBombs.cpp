@@ -138,6 +138,18 @@ QByteArray OneChunkClaimingPng(const char* type, ChunksAt at, quint32 claimedByt
                                         : Png(Header(size, 8, 6), pixels, {}, chunk);
 }
 
+std::vector<NamedPng> OneChunkClaimingPngs(quint32 claimedBytes)
+{
+    std::vector<NamedPng> pngs;
+    for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT"}) {
+        for (const ChunksAt at : {ChunksAt::BeforePixels, ChunksAt::AfterPixels}) {
+            const QByteArray where = at == ChunksAt::BeforePixels ? " before" : " after";
+            pngs.push_back({type + where + " the pixels", OneChunkClaimingPng(type, at, claimedBytes)});
+        }
+    }
+    return pngs;
+}
+
 QByteArray SplitPixelData(const QByteArray& png, int chunkBytes)
 {
     // The chunks before the pixel data, the pixel data joined, and the chunks after it.

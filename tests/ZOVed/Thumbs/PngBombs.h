@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QSize>
 
+#include <vector>
+
 namespace ZOVed::TestPictures {
 
 enum class PngPixels {
@@ -33,6 +35,13 @@ QByteArray ManyChunksPng(qint64 count, SmallChunk chunk, ChunksAt at);
 // before or after its pixel data, whose length field claims `claimedBytes`; with 0 it claims just
 // the data it holds. A chunk that claims more takes all that follows it in the file for its data.
 QByteArray OneChunkClaimingPng(const char* type, ChunksAt at, quint32 claimedBytes);
+struct NamedPng {
+    QByteArray name;
+    QByteArray bytes;
+};
+// Such a PNG for each of those chunk types, before and after the pixel data, named for its chunk
+// and where it lies ("tEXt before the pixels").
+std::vector<NamedPng> OneChunkClaimingPngs(quint32 claimedBytes);
 // The PNG with its pixel data cut into chunks of `chunkBytes`, as some encoders write it.
 QByteArray SplitPixelData(const QByteArray& png, int chunkBytes);
 

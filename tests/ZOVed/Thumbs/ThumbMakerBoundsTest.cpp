@@ -70,12 +70,8 @@ private slots:
             << ManyChunksPng(65'536, SmallChunk::Text, ChunksAt::AfterPixels);
         QTest::newRow("RGBA PNG a column past the 8K screen") << ZeroPng(QSize(8193, 4096), PngPixels::Rgba8);
         QTest::newRow("RGBA PNG a row past the 8K screen") << ZeroPng(QSize(8192, 4097), PngPixels::Rgba8);
-        for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT"}) {
-            for (const ChunksAt at : {ChunksAt::BeforePixels, ChunksAt::AfterPixels}) {
-                QTest::newRow(QByteArray("64 x 64 PNG, ") + type + (at == ChunksAt::BeforePixels ? " before" : " after") +
-                              " its pixels claims 2^31 - 1 bytes")
-                    << OneChunkClaimingPng(type, at, 0x7FFFFFFF);
-            }
+        for (const NamedPng& png : OneChunkClaimingPngs(0x7FFFFFFF)) {
+            QTest::newRow("64 x 64 PNG, " + png.name + ", claims 2^31 - 1 bytes") << png.bytes;
         }
         QImage mono(6000, 6000, QImage::Format_Mono);
         mono.fill(1);
