@@ -138,8 +138,9 @@ int PrintCloseness(const QString& folder, int count)
     int maxDiff = 0;
     int sameSize = 0;
     for (int i = 0; i < compared; ++i) {
-        const QImage full = MakeThumbnailBitmap(PicturePath(folder, i), kThumbSide, kThumbSide, DecodeScale::Full);
-        const QImage reduced = MakeThumbnailBitmap(PicturePath(folder, i), kThumbSide, kThumbSide, DecodeScale::Reduced);
+        const QImage full = MakeThumbnailBitmap(PicturePath(folder, i), kThumbSide, kThumbSide, DecodeScale::Full).Bitmap;
+        const QImage reduced =
+            MakeThumbnailBitmap(PicturePath(folder, i), kThumbSide, kThumbSide, DecodeScale::Reduced).Bitmap;
         if (full.size() != reduced.size()) {
             continue;
         }

@@ -1,12 +1,16 @@
 // What hostile pictures (JPEG, PNG and SVG) cost the grid and the thumbnail maker, beside what
 // ordinary camera pictures cost them in the same run: each file is checked for listing, then
 // turned into a stored thumbnail, each step in a process of its own, whose wall clock, processor
-// time and peak memory are printed with its outcome and the size of its thumbnail. A child may
-// take at most 8 GiB of address space and a minute of processor time, so that a bomb cannot take
-// the machine down with it.
+// time and peak memory are printed with its outcome and the size of its thumbnail. Every PNG is
+// also decoded whole by libspng alone (into 8-bit colour, with the same limits, from a buffered
+// file), the floor the maker is measured against: the ratio of their processor times is printed.
+// A child may take at most 8 GiB of address space and a minute of processor time, so that a
+// bomb cannot take the machine down with it.
 //
 //   thumb-bomb-benchmark
 #include <sys/resource.h>
+
+#include <spng.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +31,7 @@
 #include "PngBombs.h"
 #include "SvgBombs.h"
 #include "TestPictures.h"
+#include "ZOVed/Thumbs/PictureBounds.h"
 #include "ZOVed/Thumbs/ThumbMaker.h"
 
 namespace {
@@ -91,12 +97,28 @@ std::vector<Picture> MakePictures()
              return JpegBytes(Flat(QSize(8001, 8001), Qt::gray).convertToFormat(QImage::Format_Grayscale8), false);
          }},
         {"comments-100000.jpg", "JPEG, 100000 empty comments", [] { return ManyCommentsJpeg(100'000); }},
-        {"zero-8192-rgba.png", "PNG 8192x8192 RGBA, zeros",
-         [] { return ZeroPng(QSize(8192, 8192), PngPixels::Rgba8); }},
+        {"zero-8192-rgba.png", "PNG 8192x8192 RGBA, zeros", [] { return ZeroPng({QSize(8192, 8192)}); }},
         {"zero-8192x4096-rgba.png", "PNG 8192x4096 RGBA, zeros (at the bounds)",
-         [] { return ZeroPng(QSize(8192, 4096), PngPixels::Rgba8); }},
-        {"zero-8192-1bit.png", "PNG 8192x8192 1-bit, zeros",
-         [] { return ZeroPng(QSize(8192, 8192), PngPixels::Grey1); }},
+         [] { return ZeroPng({QSize(8192, 4096)}); }},
+        {"zero-8192-1bit.png", "PNG 8192x8192 1-bit, zeros", [] { return ZeroPng({QSize(8192, 8192), 1, Grey}); }},
+        {"noise-8192x4096-rgba.png", "PNG 8192x4096 RGBA noise, Paeth",
+         [] { return NoisePng({QSize(8192, 4096)}); }},
+        {"noise-8192x4095-rgba-adam7.png", "PNG 8192x4095 RGBA noise, Paeth, Adam7",
+         [] { return NoisePng({QSize(8192, 4095), 8, ColourAlpha, true}); }},
+        {"noise-8192x4096-grey-alpha-16.png", "PNG 8192x4096 grey+alpha 16-bit noise",
+         [] { return NoisePng({QSize(8192, 4096), 16, GreyAlpha}); }},
+        {"claims-2147483647-square.png", "PNG header claims 2^31-1 square",
+         [] { return PngFile({QSize(0x7FFFFFFF, 0x7FFFFFFF)}, {}); }},
+        {"idat-bomb-1GiB.png", "PNG 1x1, 1 GiB of deflated zeros", [] { return TrailingZerosPng(1'100'000); }},
+        {"animated-60000.png", "PNG 64x64, 60000 frames", [] { return AnimatedPng(60'000); }},
+        {"exif-6MB-after.png", "PNG 64x64, 6 MB EXIF after pixels",
+         [] { return ExifPng(6'000'000, ChunksAt::AfterPixels); }},
+        {"exif-60MB-after.png", "PNG 64x64, 60 MB EXIF after pixels",
+         [] { return ExifPng(60'000'000, ChunksAt::AfterPixels); }},
+        {"exif-6MB-before.png", "PNG 64x64, 6 MB EXIF before pixels (kept)",
+         [] { return ExifPng(6'000'000, ChunksAt::BeforePixels); }},
+        {"exif-20MB-before.png", "PNG 64x64, 20 MB EXIF before pixels",
+         [] { return ExifPng(20'000'000, ChunksAt::BeforePixels); }},
         {"trailing-zeros-4MB.png", "PNG 1x1, 4 MB more of deflated zeros", [] { return TrailingZerosPng(4'000'000); }},
         {"texts-250-of-65000.png", "PNG 64x64, 250 texts of 65000 letters",
          [] { return Encoded(Described(PhotoLike(QSize(64, 64), 1), 250, 65'000), "PNG"); }},
@@ -110,13 +132,15 @@ std::vector<Picture> MakePictures()
          [] { return ManyChunksPng(500'000, SmallChunk::Private, ChunksAt::AfterPixels); }},
         {"texts-2000000-after.png", "PNG 16x16, 2M texts after pixels",
          [] { return ManyChunksPng(2'000'000, SmallChunk::Text, ChunksAt::AfterPixels); }},
-        {"empty-chunks-65535-after.png", "PNG 16x16, 65535 empty chunks after (kept)",
+        {"empty-chunks-65535-after.png", "PNG 16x16, 65535 empty chunks after pixels",
          [] { return ManyChunksPng(65'535, SmallChunk::Private, ChunksAt::AfterPixels); }},
-        {"texts-65535-after.png", "PNG 16x16, 65535 texts after pixels (kept)",
+        {"texts-65535-after.png", "PNG 16x16, 65535 texts after pixels",
          [] { return ManyChunksPng(65'535, SmallChunk::Text, ChunksAt::AfterPixels); }},
-        {"compressed-texts-65535-before.png", "PNG 16x16, 65535 zTXt before pixels (kept)",
+        {"compressed-texts-1000-before.png", "PNG 16x16, 1000 zTXt before pixels (kept)",
+         [] { return ManyChunksPng(1'000, SmallChunk::CompressedText, ChunksAt::BeforePixels); }},
+        {"compressed-texts-65535-before.png", "PNG 16x16, 65535 zTXt before pixels",
          [] { return ManyChunksPng(65'535, SmallChunk::CompressedText, ChunksAt::BeforePixels); }},
-        {"compressed-texts-65535-after.png", "PNG 16x16, 65535 zTXt after pixels (kept)",
+        {"compressed-texts-65535-after.png", "PNG 16x16, 65535 zTXt after pixels",
          [] { return ManyChunksPng(65'535, SmallChunk::CompressedText, ChunksAt::AfterPixels); }},
         {"rectangles-2000.svg", "SVG 4000x4000, 2000 see-through rectangles",
          [] { return SeeThroughRectanglesSvg(2000, 4000); }},
@@ -181,6 +205,35 @@ int Make(const QString& path)
     return file.open(QIODevice::WriteOnly) && file.write(thumbnail) == thumbnail.size() ? 0 : 1;
 }
 
+struct FileClose {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+struct ContextFree {
+    void operator()(spng_ctx* context) const { spng_ctx_free(context); }
+};
+
+// The floor: libspng alone decodes the whole picture into 8-bit colour, reading a buffered file,
+// with the maker's limits.
+int BareDecode(const QString& path)
+{
+    LimitChild();
+    const std::unique_ptr<std::FILE, FileClose> file(std::fopen(QFile::encodeName(path).constData(), "rb"));
+    const std::unique_ptr<spng_ctx, ContextFree> context(spng_ctx_new(0));
+    const auto mostSide = static_cast<std::uint32_t>(PictureBounds::kMostFullDecodePixels);
+    const auto mostKept = static_cast<std::size_t>(PictureBounds::kMostPngKeptChunkBytes);
+    std::size_t size = 0;
+    if (!file || !context || spng_set_png_file(context.get(), file.get()) != 0 ||
+        spng_set_image_limits(context.get(), mostSide, mostSide) != 0 ||
+        spng_set_chunk_limits(context.get(), mostKept, mostKept) != 0 ||
+        spng_set_option(context.get(), SPNG_KEEP_UNKNOWN_CHUNKS, 1) != 0 ||
+        spng_decoded_image_size(context.get(), SPNG_FMT_RGB8, &size) != 0 ||
+        size > static_cast<std::size_t>(PictureBounds::kMostPngPixelBytes)) {
+        return kRefused;
+    }
+    std::vector<unsigned char> image(size);
+    return spng_decode_image(context.get(), image.data(), image.size(), SPNG_FMT_RGB8, 0) == 0 ? 0 : kRefused;
+}
+
 // The work a child process does, by its first argument; -1 when the arguments name none.
 int RunChildWork(int argc, char** argv)
 {
@@ -197,6 +250,9 @@ int RunChildWork(int argc, char** argv)
     if (work == "--list" || work == "--make") {
         QCoreApplication app(argc, argv);
         return work == "--list" ? List(path) : Make(path);
+    }
+    if (work == "--bare") {
+        return BareDecode(path);
     }
     return -1;
 }
@@ -228,21 +284,30 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "could not make the pictures\n");
         return 1;
     }
-    std::printf("timed: %s --list FILE (whether the grid lists it) and --make FILE (its thumbnail), one\n"
-                "process per file and step, at most 8 GiB of address space and %d s of processor time\n",
+    std::printf("timed: %s --list FILE (whether the grid lists it), --make FILE (its thumbnail) and, for\n"
+                "a PNG, --bare FILE (libspng alone decodes it whole), one process per file and step, at most\n"
+                "8 GiB of address space and %d s of processor time each\n",
                 self.c_str(), static_cast<int>(kChildCpuSeconds));
     std::printf("peak memory includes up to %.1f MiB of this launcher\n\n", Bench::OwnPeakMiB());
-    std::printf("%-46s %9s | %7s %8s %-8s | %7s %7s %8s %9s  %s\n", "", "bytes", "list s", "peak MiB", "listed",
-                "make s", "cpu s", "peak MiB", "thumb B", "outcome");
+    std::printf("%-46s %9s | %7s %8s %-8s | %7s %7s %8s %9s %-9s | %7s %8s %6s\n", "", "bytes", "list s",
+                "peak MiB", "listed", "make s", "cpu s", "peak MiB", "thumb B", "outcome", "bare s", "peak MiB",
+                "ratio");
     bool failed = false;
     for (const Picture& picture : Pictures()) {
         const QString path = QDir(folder.path()).filePath(QString::fromStdString(picture.file));
         const Bench::Measured listed = Bench::RunChild({self, "--list", path.toStdString()});
         const Bench::Measured made = Bench::RunChild({self, "--make", path.toStdString()});
-        std::printf("%-46s %9lld | %7.2f %8.1f %-8s | %7.2f %7.2f %8.1f %9lld  %s\n", picture.what.c_str(),
+        std::printf("%-46s %9lld | %7.2f %8.1f %-8s | %7.2f %7.2f %8.1f %9lld %-9s", picture.what.c_str(),
                     static_cast<long long>(QFileInfo(path).size()), listed.seconds, listed.peakMiB,
                     Outcome(listed, "listed", "left out"), made.seconds, made.cpuSeconds, made.peakMiB,
                     static_cast<long long>(QFileInfo(ThumbnailPath(path)).size()), Outcome(made, "thumbnail", "none"));
+        if (picture.file.ends_with(".png")) {
+            const Bench::Measured bare = Bench::RunChild({self, "--bare", path.toStdString()});
+            std::printf(" | %7.2f %8.1f %6.2f", bare.cpuSeconds, bare.peakMiB,
+                        made.cpuSeconds / std::max(bare.cpuSeconds, 0.01));
+            failed = failed || Failed(bare);
+        }
+        std::printf("\n");
         std::fflush(stdout);
         failed = failed || Failed(listed) || Failed(made);
     }

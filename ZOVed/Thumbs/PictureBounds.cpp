@@ -18,11 +18,10 @@ bool JpegAllowed(const JpegLayout& layout, qint64 fileBytes)
            layout.MetadataSegments <= kMostJpegMetadataSegments;
 }
 
-bool PngAllowed(const PngLayout& layout)
+bool PngAllowed(qint64 width, qint64 height, int bitsPerPixel)
 {
-    return FullDecodeAllowed(QSize(layout.Width, layout.Height)) && layout.RowBytes > 0 &&
-           layout.RowBytes <= kMostPngRowBytes && layout.InflatedBytes <= layout.RowBytes &&
-           layout.TextBytes <= kMostPngTextBytes && layout.Chunks <= kMostPngChunks && !layout.ChunkPastEnd;
+    return width > 0 && height > 0 && bitsPerPixel > 0 && width * height <= kMostFullDecodePixels &&
+           height * ((width * bitsPerPixel + 7) / 8) <= kMostPngPixelBytes;
 }
 
 bool FullDecodeAllowed(const QSize& size)

@@ -2,11 +2,9 @@
 // What one picture may cost the thumbnail maker, whatever its bytes: the files come from the
 // device and from its backup, and a few hundred hostile bytes can otherwise claim gigabytes of
 // memory or minutes of decoding. Only JPEG, PNG and BMP are decoded, each checked against the
-// bounds of its own decoding first; a picture beyond any bound is treated as one that fails to
-// decode (it is still listed, by its name). With these bounds a picture costs at most about 2 s
-// and 500 MiB.
-#include "ZOVed/Thumbs/PngLayout.h"
-
+// bounds of its own decoding first (a PNG by its decoder, which holds them itself); a picture
+// beyond any bound is treated as one that fails to decode (it is still listed, by its name).
+// With these bounds a picture costs at most about 2 s and 500 MiB.
 #include <QSize>
 #include <QtGlobal>
 
@@ -38,28 +36,22 @@ inline constexpr int kMostJpegMetadataSegments = 1024;
 inline constexpr qint64 kFullDecodeWidth = 8192;
 inline constexpr qint64 kFullDecodeHeight = 4096;
 inline constexpr qint64 kMostFullDecodePixels = kFullDecodeWidth * kFullDecodeHeight;
-// A PNG's rows once inflated: that 8K screen in 8-bit colour with alpha, each row after its
-// filter byte. A stream that inflates to more than its rows is refused, however few bytes it
-// takes.
-inline constexpr qint64 kMostPngRowBytes = kFullDecodeHeight * (1 + kFullDecodeWidth * 4);
-// A PNG's text and colour profile, inflated: the decoder keeps all of them.
-inline constexpr qint64 kMostPngTextBytes = qint64{16} << 20;
-// A PNG's chunks: the decoder reads each one on its own, those after the pixel data at some
-// microseconds apiece. Encoders write the pixel data in chunks of 8 KiB or more and a handful of
-// others, so a 64 MiB picture holds some thousands.
-inline constexpr qint64 kMostPngChunks = qint64{1} << 16;
+// A PNG's pixels as its header gives them (filter bytes not counted), however they are laid out
+// or interlaced: that 8K screen in 8-bit colour with alpha, so 16-bit colour with alpha fits up
+// to 2^24 pixels.
+inline constexpr qint64 kMostPngPixelBytes = kMostFullDecodePixels * 4;
+// What the PNG decoder keeps beside the pixels (text, colour profile, EXIF, chunks it does not
+// know), inflated: in one chunk and in all of them together.
+inline constexpr qint64 kMostPngKeptChunkBytes = qint64{16} << 20;
 // The decoded picture, as the decoder allocates it; larger ones are refused by the decoder.
 // Pixels the thumbnail arithmetic cannot walk directly are converted a band of rows at a time,
 // so the picture is never held twice.
 inline constexpr int kMostDecodedMiB = 256;
 
-// What the PNG walk needs to know of the bounds above.
-inline constexpr PngLimits kPngLimits{kMostFullDecodePixels, kMostPngRowBytes, kMostPngTextBytes, kMostPngChunks};
-
 bool FileSizeAllowed(qint64 bytes);
 bool JpegAllowed(const JpegLayout& layout, qint64 fileBytes);
-// Also refuses a layout whose rows were not worked out, and one whose chunks run past the file.
-bool PngAllowed(const PngLayout& layout);
+// A PNG by what its header gives: its size and the bits of one pixel.
+bool PngAllowed(qint64 width, qint64 height, int bitsPerPixel);
 // A picture decoded at full size, by the size its header gives (none when it gives none).
 bool FullDecodeAllowed(const QSize& size);
 

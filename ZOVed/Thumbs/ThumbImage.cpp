@@ -1,16 +1,19 @@
 #include "ZOVed/Thumbs/ThumbImage.h"
 
+#include "ZOVed/Thumbs/BoxShrink.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <vector>
 
 namespace ZOVed {
 
 namespace {
+
+// Rows of a source converted at a time.
+constexpr int kBandRows = 64;
 
 // A product of two sizes as the 32-bit integer it is formed in, before a quotient in double
 // precision.
@@ -22,23 +25,6 @@ double Product32(int a, int b)
 int TruncQuotient(int a, int b, int divisor)
 {
     return static_cast<int>(std::trunc(Product32(a, b) / divisor));
-}
-
-// How many source pixels each destination pixel covers along one side, from the reciprocal of
-// the shrink factor held in single precision. The steps never reach past the source.
-std::vector<int> BoxSteps(int destLength, int sourceLength)
-{
-    const auto reciprocal = static_cast<float>(1.0 / (static_cast<double>(destLength) / sourceLength));
-    std::vector<int> steps(static_cast<std::size_t>(destLength));
-    int covered = 0;
-    for (int i = 0; i < destLength; ++i) {
-        const auto from = static_cast<int>(std::trunc(static_cast<double>(i) * static_cast<double>(reciprocal)));
-        const auto to = static_cast<int>(std::trunc(static_cast<double>(i + 1) * static_cast<double>(reciprocal)));
-        const int step = std::min(to - from, sourceLength - covered);
-        steps[static_cast<std::size_t>(i)] = step;
-        covered += step;
-    }
-    return steps;
 }
 
 // Bytes per pixel of a source the arithmetic can walk directly: three (blue, green, red) or, on
@@ -90,58 +76,31 @@ QSize CalcThumbSize(int W, int H, int MaxW, int MaxH)
     return {cx, cy};
 }
 
+QSize FittedThumbSize(const QSize& picture, int maxW, int maxH)
+{
+    const QSize fitted = CalcThumbSize(picture.width(), picture.height(), maxW, maxH);
+    return {std::max(fitted.width(), 1), std::max(fitted.height(), 1)};
+}
+
 void MakeThumbNail(const QImage& Src, QImage& Dest)
 {
-    if (Src.width() <= Dest.width() && Src.height() <= Dest.height()) {
-        // Only the pixels are copied, into a new bitmap: a converted image would keep the
-        // source's text and colour profile, which the JPEG writer stores beside the pixels.
-        const QImage pixels = Src.convertToFormat(QImage::Format_BGR888);
-        Dest = NewBitmap24(pixels.width(), pixels.height());
-        for (int y = 0; y < pixels.height(); ++y) {
-            std::memcpy(Dest.scanLine(y), pixels.constScanLine(y), static_cast<std::size_t>(pixels.width()) * 3);
+    BoxShrink shrink(Src.size(), Dest.size());
+    if (const int pixelBytes = SourcePixelBytes(Src); pixelBytes != 0) {
+        for (int y = 0; y < Src.height(); ++y) {
+            shrink.AddRow(y, Src.constScanLine(y), PixelOrder::Bgr, pixelBytes);
         }
-        return;
-    }
-    // A source the arithmetic cannot walk directly is converted one box of rows at a time, so a
-    // large picture is never held twice.
-    const bool direct = SourcePixelBytes(Src) != 0;
-    const int pixelBytes = direct ? SourcePixelBytes(Src) : 3;
-    const int destWidth = Dest.width();
-    const std::vector<int> colSteps = BoxSteps(destWidth, Src.width());
-    const std::vector<int> rowSteps = BoxSteps(Dest.height(), Src.height());
-
-    // One destination row at a time: its source rows are added column box by column box into
-    // the sums, then each sum is scaled by the box's reciprocal in 24-bit fixed point.
-    std::vector<std::uint32_t> sums(static_cast<std::size_t>(destWidth) * 3);
-    int sourceRow = 0;
-    for (int r = 0; r < Dest.height(); ++r) {
-        std::fill(sums.begin(), sums.end(), 0U);
-        const int rowStep = rowSteps[static_cast<std::size_t>(r)];
-        const QImage band =
-            direct ? QImage() : Src.copy(0, sourceRow, Src.width(), rowStep).convertToFormat(QImage::Format_BGR888);
-        const QImage& rows = direct ? Src : band;
-        const int firstRow = direct ? sourceRow : 0;
-        for (int y = 0; y < rowStep; ++y, ++sourceRow) {
-            const uchar* pixel = rows.constScanLine(firstRow + y);
-            std::uint32_t* sum = sums.data();
-            for (int c = 0; c < destWidth; ++c, sum += 3) {
-                for (int x = colSteps[static_cast<std::size_t>(c)]; x > 0; --x, pixel += pixelBytes) {
-                    sum[0] += pixel[0];
-                    sum[1] += pixel[1];
-                    sum[2] += pixel[2];
-                }
+    } else {
+        // A source the arithmetic cannot walk directly is converted a band of rows at a time, so
+        // a large picture is never held twice.
+        for (int y = 0; y < Src.height(); y += kBandRows) {
+            const QImage band = Src.copy(0, y, Src.width(), std::min(kBandRows, Src.height() - y))
+                                    .convertToFormat(QImage::Format_BGR888);
+            for (int i = 0; i < band.height(); ++i) {
+                shrink.AddRow(y + i, band.constScanLine(i), PixelOrder::Bgr, 3);
             }
         }
-        uchar* out = Dest.scanLine(r);
-        const std::uint32_t* sum = sums.data();
-        for (int c = 0; c < destWidth; ++c, sum += 3, out += 3) {
-            const auto n = static_cast<std::uint32_t>(colSteps[static_cast<std::size_t>(c)] * rowStep);
-            const std::uint32_t m = n == 0 ? 0 : 0xFFFFFFU / n;
-            out[0] = static_cast<uchar>((sum[0] * m) >> 24);
-            out[1] = static_cast<uchar>((sum[1] * m) >> 24);
-            out[2] = static_cast<uchar>((sum[2] * m) >> 24);
-        }
     }
+    Dest = shrink.Bitmap();
 }
 
 void BiResample(const QImage& Src, QImage& Dest)

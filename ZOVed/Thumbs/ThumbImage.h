@@ -9,6 +9,10 @@ namespace ZOVed {
 // The size a W x H picture takes within MaxW x MaxH, keeping its proportions; never enlarges.
 QSize CalcThumbSize(int W, int H, int MaxW, int MaxH);
 
+// CalcThumbSize with each side raised to at least 1: the size of the bitmap a thumbnail of the
+// picture is made in.
+QSize FittedThumbSize(const QSize& picture, int maxW, int maxH);
+
 // Shrinks Src into Dest by averaging boxes of source pixels; Dest already has the wanted size.
 // A source no larger than Dest is copied unscaled (Dest takes over its size). Dest holds the
 // pixels only, never the source's text or colour profile.

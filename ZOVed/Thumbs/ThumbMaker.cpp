@@ -2,7 +2,7 @@
 
 #include "ZOVed/Thumbs/JpegLayout.h"
 #include "ZOVed/Thumbs/PictureBounds.h"
-#include "ZOVed/Thumbs/PngLayout.h"
+#include "ZOVed/Thumbs/PngThumbDecoder.h"
 #include "ZOVed/Thumbs/RegularFile.h"
 #include "ZOVed/Thumbs/ThumbImage.h"
 
@@ -10,8 +10,8 @@
 #include <QFile>
 #include <QImageReader>
 
-#include <algorithm>
 #include <array>
+#include <optional>
 
 namespace ZOVed {
 
@@ -25,49 +25,49 @@ constexpr char kJpeg[] = "jpeg";
 constexpr char kPng[] = "png";
 constexpr char kBmp[] = "bmp";
 
-// Whether the picture, in a format found from its content, may be decoded: a JPEG or a PNG whose
-// whole file, walked once, shows a decoding within bounds, or a BMP (whose decoding costs what
-// its size does, checked from its header). Pictures in other formats (GIF, TIFF, SVG, ...) are
-// not decoded, since what they cost cannot be known without decoding them.
+// Whether the picture, in a format found from its content, may be decoded: a JPEG whose whole
+// file, walked once, shows a decoding within bounds, a PNG (whose decoder holds the bounds
+// itself) or a BMP (whose decoding costs what its size does, checked from its header). Pictures
+// in other formats (GIF, TIFF, SVG, ...) are not decoded, since what they cost cannot be known
+// without decoding them.
 bool WithinBounds(QFile& file, const QByteArray& format)
 {
     if (format == kJpeg) {
         const std::optional<JpegLayout> layout = ReadJpegLayout(file);
         return layout && PictureBounds::JpegAllowed(*layout, file.size());
     }
-    if (format == kPng) {
-        const std::optional<PngLayout> layout = ReadPngLayout(file, PictureBounds::kPngLimits);
-        return layout && PictureBounds::PngAllowed(*layout);
-    }
-    return format == kBmp;
+    return format == kPng || format == kBmp;
 }
 
 // Opens the picture's file and checks it against the bounds before a decoder reads its bytes:
 // a regular file of sane size, in a format found from its content (given back) whose decoding
-// stays within bounds. The file is left at its start.
-bool OpenPicture(const QString& path, QFile& file, QByteArray& format)
+// stays within bounds. The file is left at its start. Gives why the picture is not to be
+// decoded, or none when it may be.
+std::optional<PictureOutcome> OpenPicture(const QString& path, QFile& file, QByteArray& format)
 {
-    if (!OpenRegularFile(path, file) || !PictureBounds::FileSizeAllowed(file.size())) {
-        return false;
+    if (!OpenRegularFile(path, file)) {
+        return PictureOutcome::Unreadable;
+    }
+    if (!PictureBounds::FileSizeAllowed(file.size())) {
+        return PictureOutcome::Refused;
     }
     format = QImageReader::imageFormat(&file);
-    return !format.isEmpty() && file.seek(0) && WithinBounds(file, format) && file.seek(0);
+    if (format.isEmpty() || !file.seek(0)) {
+        return PictureOutcome::Unreadable;
+    }
+    if (!WithinBounds(file, format)) {
+        return PictureOutcome::Refused;
+    }
+    return file.seek(0) ? std::nullopt : std::optional(PictureOutcome::Unreadable);
 }
 
 // A reader of the opened picture that decodes no more than the bounds allow; false when the
-// decoder does not take the content or the header claims too large a picture for a format
-// decoded at full size.
+// header claims too large a picture for a format decoded at full size.
 bool PrepareReader(QImageReader& reader, const QByteArray& format)
 {
     reader.setAutoTransform(false);
     reader.setAllocationLimit(PictureBounds::kMostDecodedMiB);
-    return reader.canRead() && (format == kJpeg || PictureBounds::FullDecodeAllowed(reader.size()));
-}
-
-QSize FittedSize(const QSize& picture, int maxW, int maxH)
-{
-    const QSize fitted = CalcThumbSize(picture.width(), picture.height(), maxW, maxH);
-    return {std::max(fitted.width(), 1), std::max(fitted.height(), 1)};
+    return format == kJpeg || PictureBounds::FullDecodeAllowed(reader.size());
 }
 
 // The smallest size a JPEG decoder can scale the picture to by a whole power of two (its DCT
@@ -76,13 +76,13 @@ QSize FittedSize(const QSize& picture, int maxW, int maxH)
 // is never asked to resample.
 QSize ReducedDecodeSize(const QSize& picture, int maxW, int maxH)
 {
-    const QSize wanted = FittedSize(picture, maxW, maxH);
+    const QSize wanted = FittedThumbSize(picture, maxW, maxH);
     for (const int denominator : std::array{8, 4, 2}) {
         if (picture.width() % denominator != 0 || picture.height() % denominator != 0) {
             continue;
         }
         const QSize reduced = picture / denominator;
-        if (FittedSize(reduced, maxW, maxH) == wanted) {
+        if (FittedThumbSize(reduced, maxW, maxH) == wanted) {
             return reduced;
         }
     }
@@ -102,16 +102,23 @@ bool IsRecognisedPicture(const QString& path)
     return buffer.open(QIODevice::ReadOnly) && !QImageReader::imageFormat(&buffer).isEmpty();
 }
 
-QImage MakeThumbnailBitmap(const QString& path, int maxW, int maxH, DecodeScale scale)
+ThumbnailBitmap MakeThumbnailBitmap(const QString& path, int maxW, int maxH, DecodeScale scale)
 {
     QFile file;
     QByteArray format;
-    if (!OpenPicture(path, file, format)) {
-        return {};
+    if (const std::optional<PictureOutcome> refused = OpenPicture(path, file, format)) {
+        return {{}, *refused};
+    }
+    if (format == kPng) {
+        PngThumbnail png = DecodePngThumbnail(file, maxW, maxH);
+        return {std::move(png.Bitmap), png.Outcome};
     }
     QImageReader reader(&file, format);
+    if (!reader.canRead()) {
+        return {{}, PictureOutcome::Undecodable};
+    }
     if (!PrepareReader(reader, format)) {
-        return {};
+        return {{}, PictureOutcome::Refused};
     }
     const QSize full = reader.size();
     if (scale == DecodeScale::Reduced && full.isValid() && format == kJpeg) {
@@ -122,30 +129,31 @@ QImage MakeThumbnailBitmap(const QString& path, int maxW, int maxH, DecodeScale 
     }
     QImage picture;
     if (!reader.read(&picture)) {
-        return {};
+        return {{}, PictureOutcome::Undecodable};
     }
-    const QSize fitted = FittedSize(full.isValid() ? full : picture.size(), maxW, maxH);
+    const QSize fitted = FittedThumbSize(full.isValid() ? full : picture.size(), maxW, maxH);
     QImage small = NewBitmap24(fitted.width(), fitted.height());
     if (small.isNull()) {
-        return {};
+        return {{}, PictureOutcome::Undecodable};
     }
     MakeThumbNail(picture, small);
-    return small;
+    return {small, PictureOutcome::Made};
 }
 
 StoredThumbnail MakeStoredThumbnail(const QString& path, int maxW, int maxH, DecodeScale scale)
 {
-    const QImage small = MakeThumbnailBitmap(path, maxW, maxH, scale);
-    if (small.isNull()) {
-        return {};
+    const ThumbnailBitmap small = MakeThumbnailBitmap(path, maxW, maxH, scale);
+    if (small.Bitmap.isNull()) {
+        return {{}, {}, small.Outcome};
     }
     StoredThumbnail thumbnail;
     QBuffer buffer(&thumbnail.Jpeg);
     buffer.open(QIODevice::WriteOnly);
-    if (!small.save(&buffer, "JPEG", kJpegQuality)) {
-        return {};
+    if (!small.Bitmap.save(&buffer, "JPEG", kJpegQuality)) {
+        return {{}, {}, PictureOutcome::Undecodable};
     }
-    thumbnail.Size = small.size();
+    thumbnail.Size = small.Bitmap.size();
+    thumbnail.Outcome = PictureOutcome::Made;
     return thumbnail;
 }
 

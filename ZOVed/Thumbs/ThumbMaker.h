@@ -3,6 +3,8 @@
 // not the name), shrink with the box filter to fit the bound, and compress as JPEG of quality 80.
 // Only regular files are opened, and a picture whose bytes would cost more than the bounds of
 // PictureBounds.h is refused before it is decoded, as if it failed to decode.
+#include "ZOVed/Thumbs/PictureOutcome.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -13,6 +15,12 @@ namespace ZOVed {
 struct StoredThumbnail {
     QByteArray Jpeg;  // empty when the file could not be read or decoded, or was refused
     QSize Size;       // of the stored thumbnail
+    PictureOutcome Outcome = PictureOutcome::Unreadable;
+};
+
+struct ThumbnailBitmap {
+    QImage Bitmap;  // 24-bit, shrunk to fit; null unless the outcome is Made
+    PictureOutcome Outcome = PictureOutcome::Unreadable;
 };
 
 enum class DecodeScale {
@@ -27,8 +35,8 @@ enum class DecodeScale {
 // for a thumbnail is still listed.
 bool IsRecognisedPicture(const QString& path);
 
-// The picture decoded into a 24-bit bitmap shrunk to fit maxW x maxH, or a null image.
-QImage MakeThumbnailBitmap(const QString& path, int maxW, int maxH, DecodeScale scale);
+// The picture decoded into a 24-bit bitmap shrunk to fit maxW x maxH.
+ThumbnailBitmap MakeThumbnailBitmap(const QString& path, int maxW, int maxH, DecodeScale scale);
 
 StoredThumbnail MakeStoredThumbnail(const QString& path, int maxW, int maxH,
                                     DecodeScale scale = DecodeScale::Reduced);

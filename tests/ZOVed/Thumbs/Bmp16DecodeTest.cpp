@@ -36,7 +36,7 @@ private slots:
         QVERIFY(Corvane::WriteBmp16(path.toStdU16String(), pixels.data(), sizeof(pixels), kWidth, -kHeight));
 
         QVERIFY(IsRecognisedPicture(path));
-        const QImage bitmap = MakeThumbnailBitmap(path, 255, 255, DecodeScale::Reduced);
+        const QImage bitmap = MakeThumbnailBitmap(path, 255, 255, DecodeScale::Reduced).Bitmap;
         QCOMPARE(bitmap.size(), QSize(kWidth, kHeight));
         const std::array<QColor, kHeight> expected{QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255),
                                                    QColor(255, 255, 255)};

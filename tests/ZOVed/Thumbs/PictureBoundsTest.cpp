@@ -1,31 +1,31 @@
-// The PNG bounds, as the thumbnail maker applies them to what the chunk walk reads: a file whose
-// chunk claims more bytes than the file holds is refused, whatever the chunk; the pixel and the
-// row bounds admit an 8K screen in 8-bit colour with alpha and nothing a column or a row beyond
-// it; and a layout whose rows were never worked out is refused on its own.
+// The PNG bounds, as the decoder holds them from the header: exactly 2^25 pixels of 8-bit colour
+// with alpha (an 8K screen) get a thumbnail standing or lying, interlaced or not, and without the
+// picture ever held whole; a column or a row more, or 16-bit colour with alpha past 2^24
+// pixels, is refused before any pixel is decoded.
 #include <QBuffer>
 #include <QTest>
 
 #include "PngBombs.h"
-#include "ZOVed/Thumbs/PictureBounds.h"
+#include "ZOVed/Thumbs/PngThumbDecoder.h"
 
 using namespace ZOVed;
 using namespace ZOVed::TestPictures;
 
+Q_DECLARE_METATYPE(ZOVed::TestPictures::PngHeader)
+
 namespace {
 
-bool Allowed(const QByteArray& bytes)
+PngThumbnail Decode(const QByteArray& bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    const std::optional<PngLayout> layout = ReadPngLayout(buffer, PictureBounds::kPngLimits);
-    return layout && PictureBounds::PngAllowed(*layout);
+    return DecodePngThumbnail(buffer, 255, 255);
 }
 
-// Rows of 8-bit colour and alpha, each after its filter byte.
-qint64 RgbaRowBytes(qint64 width, qint64 height)
+PngHeader Rgba(int width, int height, bool interlaced = false, int depth = 8)
 {
-    return height * (1 + width * 4);
+    return {QSize(width, height), depth, ColourAlpha, interlaced};
 }
 
 } // namespace
@@ -33,61 +33,48 @@ qint64 RgbaRowBytes(qint64 width, qint64 height)
 class PictureBoundsTest : public QObject {
     Q_OBJECT
 private slots:
-    void AChunkPastTheEndOfTheFileRefusesIt_data()
+    void PicturesAtThePixelBoundGetThumbnails_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("allowed");
-        for (const NamedPng& png : OneChunkClaimingPngs(0)) {
-            QTest::newRow(png.name + ", as long as its data") << png.bytes << true;
-        }
-        for (const NamedPng& png : OneChunkClaimingPngs(0x7FFFFFFF)) {
-            QTest::newRow(png.name + ", claims 2^31 - 1 bytes") << png.bytes << false;
-        }
-        QTest::newRow("tEXt before the pixels, claims 2^30 bytes")
-            << OneChunkClaimingPng("tEXt", ChunksAt::BeforePixels, 0x40000000) << false;
-        const QByteArray whole = OneChunkClaimingPng("tEXt", ChunksAt::AfterPixels, 0);
-        QTest::newRow("cut inside its text") << whole.left(whole.size() - 20) << false;
+        QTest::addColumn<QSize>("thumbnail");
+        QTest::newRow("8K screen, lying") << ZeroPng(Rgba(8192, 4096)) << QSize(255, 127);
+        QTest::newRow("8K screen, standing") << ZeroPng(Rgba(4096, 8192)) << QSize(127, 255);
+        QTest::newRow("8K screen, lying, interlaced") << ZeroPng(Rgba(8192, 4096, true)) << QSize(255, 127);
+        QTest::newRow("8K screen, standing, interlaced") << ZeroPng(Rgba(4096, 8192, true)) << QSize(127, 255);
+        QTest::newRow("2^24 pixels of 16-bit colour and alpha") << ZeroPng(Rgba(4096, 4096, false, 16))
+                                                                << QSize(255, 255);
     }
-    void AChunkPastTheEndOfTheFileRefusesIt()
+    void PicturesAtThePixelBoundGetThumbnails()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(bool, allowed);
-        QCOMPARE(Allowed(bytes), allowed);
+        QFETCH(QSize, thumbnail);
+        const PngThumbnail decoded = Decode(bytes);
+        QCOMPARE(decoded.Outcome, PictureOutcome::Made);
+        QCOMPARE(decoded.Bitmap.size(), thumbnail);
+        // Rows go to the thumbnail one at a time: the decoder holds a few rows, never the picture.
+        QVERIFY2(decoded.PeakDecoderBytes < 1'000'000,
+                 qPrintable(QStringLiteral("the decoder held %1 bytes").arg(decoded.PeakDecoderBytes)));
     }
 
-    void PixelsAndRowsAtTheBoundsAndPastThem_data()
+    // Refused from the header: the pixel data is never reached, so none is written.
+    void PicturesPastThePixelBoundAreRefused_data()
     {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<int>("height");
-        QTest::addColumn<qint64>("rowBytes");
-        QTest::addColumn<bool>("allowed");
-        QTest::newRow("8K screen in colour and alpha") << 8192 << 4096 << RgbaRowBytes(8192, 4096) << true;
-        QTest::newRow("a column more") << 8193 << 4096 << RgbaRowBytes(8193, 4096) << false;
-        QTest::newRow("a row more") << 8192 << 4097 << RgbaRowBytes(8192, 4097) << false;
-        QTest::newRow("rows a byte past their bound") << 8192 << 4096 << RgbaRowBytes(8192, 4096) + 1 << false;
-        QTest::newRow("8K screen in 16-bit colour and alpha") << 8192 << 4096 << qint64{4096} * (1 + 8192 * 8)
-                                                              << false;
-        QTest::newRow("rows never worked out") << 8192 << 4096 << qint64{0} << false;
+        QTest::addColumn<PngHeader>("header");
+        QTest::newRow("a column more") << Rgba(8193, 4096);
+        QTest::newRow("a row more") << Rgba(8192, 4097);
+        QTest::newRow("standing, a column more") << Rgba(4097, 8192);
+        QTest::newRow("standing, a row more") << Rgba(4096, 8193);
+        QTest::newRow("interlaced, a row more") << Rgba(8192, 4097, true);
+        QTest::newRow("8K screen in 16-bit colour and alpha") << Rgba(8192, 4096, false, 16);
+        QTest::newRow("16-bit colour and alpha, a row past 2^24 pixels") << Rgba(4096, 4097, false, 16);
+        QTest::newRow("one row of 2^25 + 1 pixels") << PngHeader{QSize((1 << 25) + 1, 1), 1, Grey};
     }
-    void PixelsAndRowsAtTheBoundsAndPastThem()
+    void PicturesPastThePixelBoundAreRefused()
     {
-        QFETCH(int, width);
-        QFETCH(int, height);
-        QFETCH(qint64, rowBytes);
-        QFETCH(bool, allowed);
-        PngLayout layout;
-        layout.Width = width;
-        layout.Height = height;
-        layout.RowBytes = rowBytes;
-        layout.InflatedBytes = rowBytes;
-        layout.Chunks = 1;
-        QCOMPARE(PictureBounds::PngAllowed(layout), allowed);
-    }
-
-    // The walk itself works the 8K screen's rows out to exactly the bound.
-    void AnRgbaPictureOfThe8kScreenIsWithinTheBounds()
-    {
-        QVERIFY(Allowed(ZeroPng(QSize(8192, 4096), PngPixels::Rgba8)));
+        QFETCH(PngHeader, header);
+        const PngThumbnail decoded = Decode(PngFile(header, {}));
+        QCOMPARE(decoded.Outcome, PictureOutcome::Refused);
+        QVERIFY(decoded.Bitmap.isNull());
     }
 };
 

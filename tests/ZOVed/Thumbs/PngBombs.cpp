@@ -6,41 +6,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
 
 namespace ZOVed::TestPictures {
 
 namespace {
 
-constexpr char kSignature[] = "\x89PNG\r\n\x1A\n";
 constexpr int kZeroBlock = 64 * 1024;
-
-QByteArray BigEndian32(quint32 value)
-{
-    QByteArray bytes(4, '\0');
-    qToBigEndian(value, bytes.data());
-    return bytes;
-}
-
-// A chunk whose length field claims `claimedBytes` of data, or just the data it holds with 0.
-QByteArray Chunk(const char* type, const QByteArray& data, quint32 claimedBytes = 0)
-{
-    const QByteArray typed = QByteArray(type, 4) + data;
-    const auto crc = static_cast<quint32>(
-        crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), static_cast<uInt>(typed.size())));
-    return BigEndian32(claimedBytes != 0 ? claimedBytes : static_cast<quint32>(data.size())) + typed +
-           BigEndian32(crc);
-}
-
-QByteArray Header(const QSize& size, int bitDepth, int colourType)
-{
-    QByteArray data =
-        BigEndian32(static_cast<quint32>(size.width())) + BigEndian32(static_cast<quint32>(size.height()));
-    data += static_cast<char>(bitDepth);
-    data += static_cast<char>(colourType);
-    data += QByteArray(3, '\0');  // deflate, adaptive filtering, not interlaced
-    return data;
-}
 
 // One zlib stream of zeros, fed as many at a time as `nextFeed` asks for (at most a block)
 // until it asks for none; then the stream is ended.
@@ -72,11 +45,9 @@ QByteArray DeflatedZeros(const std::function<qint64(const z_stream&)>& nextFeed)
     return compressed;
 }
 
-QByteArray Png(const QByteArray& header, const QByteArray& compressed, const QByteArray& chunks = {},
-               const QByteArray& chunksAfter = {})
+PngHeader GreyHeader(const QSize& size)
 {
-    return QByteArray(kSignature, 8) + Chunk("IHDR", header) + chunks + Chunk("IDAT", compressed) + chunksAfter +
-           Chunk("IEND", {});
+    return {size, 8, Grey};
 }
 
 QByteArray Zeros(qint64 count)
@@ -84,15 +55,57 @@ QByteArray Zeros(qint64 count)
     return DeflatedZeros([count](const z_stream& stream) { return count - static_cast<qint64>(stream.total_in); });
 }
 
+// A PNG of zeros laid out as the header gives, with `chunks` before or after its pixel data.
+QByteArray Around(const PngHeader& header, const QByteArray& chunks, ChunksAt at)
+{
+    const QByteArray pixels = Zeros(PngRawBytes(header));
+    return at == ChunksAt::BeforePixels ? PngFile(header, pixels, chunks) : PngFile(header, pixels, {}, chunks);
+}
+
+// The header's rows, noise of 3 bits a byte, every row filtered with Paeth, compressed with
+// Huffman codes only.
+QByteArray NoiseData(const PngHeader& header)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_HUFFMAN_ONLY);
+    QByteArray compressed;
+    std::vector<Bytef> row;
+    std::array<Bytef, kZeroBlock> out{};
+    std::uint32_t state = 1;
+    const std::vector<qint64> lengths = PngRowLengths(header);
+    for (std::size_t i = 0; i <= lengths.size(); ++i) {
+        const bool last = i == lengths.size();
+        row.assign(last ? 0 : static_cast<std::size_t>(lengths[i]) + 1, 0);
+        if (!last) {
+            row[0] = 4;  // Paeth
+            for (std::size_t k = 1; k < row.size(); ++k) {
+                state = state * 1664525U + 1013904223U;
+                row[k] = static_cast<Bytef>(state >> 29);
+            }
+        }
+        stream.next_in = row.data();
+        stream.avail_in = static_cast<uInt>(row.size());
+        do {
+            stream.next_out = out.data();
+            stream.avail_out = kZeroBlock;
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            compressed.append(reinterpret_cast<const char*>(out.data()), kZeroBlock - static_cast<int>(stream.avail_out));
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    return compressed;
+}
+
 } // namespace
 
-QByteArray ZeroPng(const QSize& size, PngPixels pixels)
+QByteArray ZeroPng(const PngHeader& header)
 {
-    const bool rgba = pixels == PngPixels::Rgba8;
-    const qint64 rowBytes = rgba ? qint64{size.width()} * 4 : (qint64{size.width()} + 7) / 8;
-    // Each row is its filter byte (none) and its pixels, all zero.
-    const qint64 raw = (rowBytes + 1) * size.height();
-    return Png(Header(size, rgba ? 8 : 1, rgba ? 6 : 0), Zeros(raw));
+    return PngFile(header, Zeros(PngRawBytes(header)));
+}
+
+QByteArray NoisePng(const PngHeader& header)
+{
+    return PngFile(header, NoiseData(header));
 }
 
 QByteArray TrailingZerosPng(qint64 compressedBytes)
@@ -100,26 +113,47 @@ QByteArray TrailingZerosPng(qint64 compressedBytes)
     const QByteArray compressed = DeflatedZeros([compressedBytes](const z_stream& stream) {
         return static_cast<qint64>(stream.total_out) < compressedBytes ? kZeroBlock : 0;
     });
-    return Png(Header(QSize(1, 1), 8, 0), compressed);
+    return PngFile(GreyHeader(QSize(1, 1)), compressed);
 }
 
 QByteArray CompressedTextPng(int chunks, qint64 textBytes)
 {
     // Keyword, its end, the compression method, then the text.
-    const QByteArray text = Chunk("zTXt", QByteArray("Comment\0\0", 9) + Zeros(textBytes));
-    return Png(Header(QSize(1, 1), 8, 0), Zeros(2), text.repeated(chunks));
+    const QByteArray text = PngChunk("zTXt", QByteArray("Comment\0\0", 9) + Zeros(textBytes));
+    return PngFile(GreyHeader(QSize(1, 1)), Zeros(2), text.repeated(chunks));
 }
 
 QByteArray ManyChunksPng(qint64 count, SmallChunk chunk, ChunksAt at)
 {
-    const QByteArray one = chunk == SmallChunk::Private ? Chunk("prVt", {})
-                         : chunk == SmallChunk::Text    ? Chunk("tEXt", QByteArray("a\0b", 3))
-                                                        : Chunk("zTXt", QByteArray("a\0\0", 3) + qCompress("b").mid(4));
-    const QByteArray many = one.repeated(count);
-    const QSize size(16, 16);
-    const QByteArray pixels = Zeros(qint64{size.height()} * (1 + size.width()));
-    return at == ChunksAt::BeforePixels ? Png(Header(size, 8, 0), pixels, many)
-                                        : Png(Header(size, 8, 0), pixels, {}, many);
+    const QByteArray one = chunk == SmallChunk::Private ? PngChunk("prVt", {})
+                         : chunk == SmallChunk::Text    ? PngChunk("tEXt", QByteArray("a\0b", 3))
+                                                        : PngChunk("zTXt", QByteArray("a\0\0", 3) + qCompress("b").mid(4));
+    return Around(GreyHeader(QSize(16, 16)), one.repeated(count), at);
+}
+
+QByteArray ExifPng(qint64 bytes, ChunksAt at)
+{
+    QByteArray exif(bytes, '\0');
+    exif.replace(0, 4, QByteArray("MM\0*", 4));  // a big-endian TIFF header's start
+    return Around(PngHeader{QSize(64, 64)}, PngChunk("eXIf", exif), at);
+}
+
+QByteArray AnimatedPng(int frames)
+{
+    const auto big = PngNumber;
+    // Sequence number, size, offset, delay and how the frame is laid over the last.
+    const auto frameControl = [&big](quint32 sequence) {
+        return PngChunk("fcTL", big(sequence) + big(64) + big(64) + big(0) + big(0) + QByteArray("\0\1\0\0\0\0", 6));
+    };
+    const PngHeader header{QSize(64, 64)};
+    const QByteArray pixels = Zeros(PngRawBytes(header));
+    QByteArray after;
+    quint32 sequence = 1;
+    for (int frame = 1; frame < frames; ++frame, sequence += 2) {
+        after += frameControl(sequence) + PngChunk("fdAT", big(sequence + 1) + pixels);
+    }
+    const QByteArray before = PngChunk("acTL", big(static_cast<quint32>(frames)) + big(0)) + frameControl(0);
+    return PngFile(header, pixels, before, after);
 }
 
 QByteArray OneChunkClaimingPng(const char* type, ChunksAt at, quint32 claimedBytes)
@@ -131,11 +165,11 @@ QByteArray OneChunkClaimingPng(const char* type, ChunksAt at, quint32 claimedByt
                           : kind == "iTXt" ? QByteArray("Comment\0\0\0en\0\0text", 18)
                           : kind == "sPLT" ? QByteArray("Palette\0\x08\xFF\0\0\xFF\0\x01", 15)
                                          : QByteArray("Comment\0text", 12);
-    const QByteArray chunk = Chunk(type, data, claimedBytes);
-    const QSize size(64, 64);
-    const QByteArray pixels = Zeros(qint64{size.height()} * (1 + size.width() * 4));
-    return at == ChunksAt::BeforePixels ? Png(Header(size, 8, 6), pixels, chunk)
-                                        : Png(Header(size, 8, 6), pixels, {}, chunk);
+    // Pixels of noise, so that what follows the chunk is more than its decoder reads ahead.
+    const PngHeader header{QSize(64, 64)};
+    const QByteArray chunk = PngChunk(type, data, claimedBytes);
+    const QByteArray pixels = NoiseData(header);
+    return at == ChunksAt::BeforePixels ? PngFile(header, pixels, chunk) : PngFile(header, pixels, {}, chunk);
 }
 
 std::vector<NamedPng> OneChunkClaimingPngs(quint32 claimedBytes)
@@ -168,7 +202,7 @@ QByteArray SplitPixelData(const QByteArray& png, int chunkBytes)
     }
     QByteArray split = png.left(8) + before;
     for (qsizetype at = 0; at < pixels.size(); at += chunkBytes) {
-        split += Chunk("IDAT", pixels.mid(at, chunkBytes));
+        split += PngChunk("IDAT", pixels.mid(at, chunkBytes));
     }
     return split + after;
 }

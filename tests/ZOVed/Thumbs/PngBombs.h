@@ -2,7 +2,10 @@
 // Hostile PNGs for the thumbnail maker's tests, its fuzz fixtures and its benchmark, written
 // chunk by chunk with zlib: pictures whose header claims many pixels in a few bytes of
 // compressed zeros, tiny pictures whose compressed data or text goes on long after their pixels,
-// and a chunk that claims far more bytes than the file holds.
+// a chunk that claims far more bytes than the file holds, and pictures as costly to decode as the
+// bounds admit.
+#include "TestPng.h"
+
 #include <QByteArray>
 #include <QSize>
 
@@ -10,13 +13,12 @@
 
 namespace ZOVed::TestPictures {
 
-enum class PngPixels {
-    Rgba8,  // 4 bytes a pixel
-    Grey1,  // 8 pixels a byte
-};
-
-// A PNG of the given size, every pixel zero, compressed as tightly as zlib can.
-QByteArray ZeroPng(const QSize& size, PngPixels pixels);
+// A PNG laid out as the header gives, every pixel zero, compressed as tightly as zlib can.
+QByteArray ZeroPng(const PngHeader& header);
+// A PNG laid out as the header gives whose rows are noise of 3 bits a byte, every row filtered
+// with the costliest filter (Paeth) and compressed with Huffman codes only: the most work a
+// decoder does for each pixel.
+QByteArray NoisePng(const PngHeader& header);
 // A 1 x 1 grey PNG whose one compressed stream holds its pixel and then zeros, until the
 // compressed data is about `compressedBytes` long.
 QByteArray TrailingZerosPng(qint64 compressedBytes);
@@ -31,8 +33,8 @@ enum class SmallChunk {
 enum class ChunksAt { BeforePixels, AfterPixels };
 // A 16 x 16 grey PNG with `count` copies of one small chunk before or after its pixel data.
 QByteArray ManyChunksPng(qint64 count, SmallChunk chunk, ChunksAt at);
-// A 64 x 64 RGBA PNG with one chunk of text (tEXt, zTXt, iTXt) or of a suggested palette (sPLT)
-// before or after its pixel data, whose length field claims `claimedBytes`; with 0 it claims just
+// A 64 x 64 RGBA PNG of noise with one chunk of text (tEXt, zTXt, iTXt) or of a suggested palette
+// (sPLT) before or after its pixel data, whose length field claims `claimedBytes`; with 0 it claims just
 // the data it holds. A chunk that claims more takes all that follows it in the file for its data.
 QByteArray OneChunkClaimingPng(const char* type, ChunksAt at, quint32 claimedBytes);
 struct NamedPng {
@@ -42,6 +44,11 @@ struct NamedPng {
 // Such a PNG for each of those chunk types, before and after the pixel data, named for its chunk
 // and where it lies ("tEXt before the pixels").
 std::vector<NamedPng> OneChunkClaimingPngs(quint32 claimedBytes);
+// A 64 x 64 RGBA PNG with an EXIF chunk of `bytes` (a valid start, then zeros) before or after
+// its pixel data.
+QByteArray ExifPng(qint64 bytes, ChunksAt at);
+// A 64 x 64 RGBA PNG animated in `frames` frames, all but the first after its pixel data.
+QByteArray AnimatedPng(int frames);
 // The PNG with its pixel data cut into chunks of `chunkBytes`, as some encoders write it.
 QByteArray SplitPixelData(const QByteArray& png, int chunkBytes);
 

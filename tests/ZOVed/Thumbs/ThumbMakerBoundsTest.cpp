@@ -1,10 +1,10 @@
 // The thumbnail maker against hostile files: JPEGs that claim far more than they hold, repeat a
 // scan, carry too many comments, or pass one bound but not another, PNGs that claim too many
-// pixels, inflate to far more than their rows or their text may, hold too many chunks or hold a
-// chunk that claims more bytes than the file, a BMP of too many pixels, and SVG documents, are
-// refused before decoding (yet listed, as their decoders recognise them), while ordinary
-// pictures, a file cut short and pictures just within the bounds still make thumbnails, which
-// carry none of the picture's text; only regular files are opened, so a FIFO that bears a
+// pixels, keep too much text or too many chunks or hold a chunk that claims more bytes than the
+// file, a BMP of too many pixels, and SVG documents, are refused (yet listed, as their decoders
+// recognise them), and told apart from pictures that failed to decode; ordinary pictures, a file
+// cut short, PNGs whose excess lies after their pixels (never read) and pictures just within the
+// bounds still make thumbnails, which carry none of the picture's text; only regular files are opened, so a FIFO that bears a
 // picture's name neither blocks nor counts as a picture.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -59,19 +59,15 @@ private slots:
         QTest::newRow("last scan of 4096 square 100 times: too much scan work")
             << RepeatedScanJpeg(QSize(4096, 4096), 100);
         QTest::newRow("JPEG of 1025 empty comments") << ManyCommentsJpeg(1025);
-        QTest::newRow("1-bit PNG, 8192 square") << ZeroPng(QSize(8192, 8192), PngPixels::Grey1);
-        QTest::newRow("1 x 1 PNG, 64 KB more of compressed zeros") << TrailingZerosPng(64 * 1024);
+        QTest::newRow("1-bit PNG, 8192 square") << ZeroPng({QSize(8192, 8192), 1, Grey});
         QTest::newRow("1 x 1 PNG, 3 texts of 6 MB of zeros") << CompressedTextPng(3, 6'000'000);
-        QTest::newRow("16 x 16 PNG, 65536 empty chunks before its pixels")
-            << ManyChunksPng(65'536, SmallChunk::Private, ChunksAt::BeforePixels);
-        QTest::newRow("16 x 16 PNG, 100000 empty chunks after its pixels")
-            << ManyChunksPng(100'000, SmallChunk::Private, ChunksAt::AfterPixels);
-        QTest::newRow("16 x 16 PNG, 65536 texts after its pixels")
-            << ManyChunksPng(65'536, SmallChunk::Text, ChunksAt::AfterPixels);
-        QTest::newRow("RGBA PNG a column past the 8K screen") << ZeroPng(QSize(8193, 4096), PngPixels::Rgba8);
-        QTest::newRow("RGBA PNG a row past the 8K screen") << ZeroPng(QSize(8192, 4097), PngPixels::Rgba8);
-        for (const NamedPng& png : OneChunkClaimingPngs(0x7FFFFFFF)) {
-            QTest::newRow("64 x 64 PNG, " + png.name + ", claims 2^31 - 1 bytes") << png.bytes;
+        QTest::newRow("16 x 16 PNG, 1001 empty chunks before its pixels")
+            << ManyChunksPng(1'001, SmallChunk::Private, ChunksAt::BeforePixels);
+        QTest::newRow("RGBA PNG a column past the 8K screen") << ZeroPng({QSize(8193, 4096)});
+        QTest::newRow("RGBA PNG a row past the 8K screen") << ZeroPng({QSize(8192, 4097)});
+        for (const char* type : {"tEXt", "iTXt", "sPLT"}) {
+            QTest::newRow(QByteArray("64 x 64 PNG, ") + type + " before the pixels claims 2^31 - 1 bytes")
+                << OneChunkClaimingPng(type, ChunksAt::BeforePixels, 0x7FFFFFFF);
         }
         QImage mono(6000, 6000, QImage::Format_Mono);
         mono.fill(1);
@@ -86,7 +82,9 @@ private slots:
         const QString path = WriteFile(folder, QStringLiteral("IMG_0001.JPG"), bytes);
         QVERIFY(!path.isEmpty());
         QVERIFY(IsRecognisedPicture(path));
-        QVERIFY(MakeStoredThumbnail(path, 255, 255).Jpeg.isEmpty());
+        const StoredThumbnail made = MakeStoredThumbnail(path, 255, 255);
+        QCOMPARE(made.Outcome, PictureOutcome::Refused);
+        QVERIFY(made.Jpeg.isEmpty());
     }
 
     void PicturesWithinTheBoundsMakeThumbnails_data()
@@ -109,14 +107,23 @@ private slots:
         QImage described = photo;
         described.setText(QStringLiteral("Description"), QString(100'000, QLatin1Char('x')));
         QTest::newRow("PNG with a long text") << Encoded(described, "PNG") << QSize(255, 191);
-        QTest::newRow("1-bit PNG, 5792 square") << ZeroPng(QSize(5792, 5792), PngPixels::Grey1) << QSize(255, 255);
+        QTest::newRow("1-bit PNG, 5792 square") << ZeroPng({QSize(5792, 5792), 1, Grey}) << QSize(255, 255);
+        QTest::newRow("1 x 1 PNG, 64 KB more of compressed zeros") << TrailingZerosPng(64 * 1024) << QSize(1, 1);
         QTest::newRow("1 x 1 PNG, 2 texts of 6 MB of zeros") << CompressedTextPng(2, 6'000'000) << QSize(1, 1);
-        QTest::newRow("16 x 16 PNG, 65535 empty chunks after its pixels")
-            << ManyChunksPng(65'535, SmallChunk::Private, ChunksAt::AfterPixels) << QSize(16, 16);
+        QTest::newRow("16 x 16 PNG, 1000 empty chunks before its pixels")
+            << ManyChunksPng(1'000, SmallChunk::Private, ChunksAt::BeforePixels) << QSize(16, 16);
+        QTest::newRow("16 x 16 PNG, 100000 empty chunks after its pixels")
+            << ManyChunksPng(100'000, SmallChunk::Private, ChunksAt::AfterPixels) << QSize(16, 16);
+        QTest::newRow("16 x 16 PNG, 100000 texts after its pixels")
+            << ManyChunksPng(100'000, SmallChunk::Text, ChunksAt::AfterPixels) << QSize(16, 16);
+        for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT"}) {
+            QTest::newRow(QByteArray("64 x 64 PNG, ") + type + " after the pixels claims 2^31 - 1 bytes")
+                << OneChunkClaimingPng(type, ChunksAt::AfterPixels, 0x7FFFFFFF) << QSize(64, 64);
+        }
         QTest::newRow("PNG, pixel data in chunks of 64 bytes") << SplitPixelData(Encoded(photo, "PNG"), 64)
                                                                 << QSize(255, 191);
         QTest::newRow("RGBA PNG of the 8K screen, at the pixel and row bounds")
-            << ZeroPng(QSize(8192, 4096), PngPixels::Rgba8) << QSize(255, 127);
+            << ZeroPng({QSize(8192, 4096)}) << QSize(255, 127);
         QTest::newRow("JPEG of 1023 empty comments") << ManyCommentsJpeg(1023) << QSize(16, 16);
         QTest::newRow("BMP") << Encoded(photo, "BMP") << QSize(255, 191);
         QTest::newRow("last scan of 64 square 240 times: 249 scans") << RepeatedScanJpeg(QSize(64, 64), 240)
@@ -132,6 +139,7 @@ private slots:
         const QString path = WriteFile(folder, QStringLiteral("picture"), bytes);
         QVERIFY(IsRecognisedPicture(path));
         const StoredThumbnail made = MakeStoredThumbnail(path, 255, 255);
+        QCOMPARE(made.Outcome, PictureOutcome::Made);
         QCOMPARE(made.Size, thumbnail);
         QCOMPARE(QImage::fromData(made.Jpeg, "JPEG").size(), thumbnail);
     }
