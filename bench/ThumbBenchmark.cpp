@@ -138,7 +138,8 @@ int PrintCloseness(const QString& folder, int count)
     int maxDiff = 0;
     int sameSize = 0;
     for (int i = 0; i < compared; ++i) {
-        const QImage full = MakeThumbnailBitmap(PicturePath(folder, i), kThumbSide, kThumbSide, DecodeScale::Full).Bitmap;
+        const QImage full =
+            MakeThumbnailBitmap(PicturePath(folder, i), kThumbSide, kThumbSide, DecodeScale::Full).Bitmap;
         const QImage reduced =
             MakeThumbnailBitmap(PicturePath(folder, i), kThumbSide, kThumbSide, DecodeScale::Reduced).Bitmap;
         if (full.size() != reduced.size()) {

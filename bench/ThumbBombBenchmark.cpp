@@ -10,8 +10,6 @@
 //   thumb-bomb-benchmark
 #include <sys/resource.h>
 
-#include <spng.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -32,6 +30,7 @@
 #include "SvgBombs.h"
 #include "TestPictures.h"
 #include "ZOVed/Thumbs/PictureBounds.h"
+#include "ZOVed/Thumbs/PngThumbDecoder.h"
 #include "ZOVed/Thumbs/ThumbMaker.h"
 
 namespace {
@@ -219,13 +218,8 @@ int BareDecode(const QString& path)
     LimitChild();
     const std::unique_ptr<std::FILE, FileClose> file(std::fopen(QFile::encodeName(path).constData(), "rb"));
     const std::unique_ptr<spng_ctx, ContextFree> context(spng_ctx_new(0));
-    const auto mostSide = static_cast<std::uint32_t>(PictureBounds::kMostFullDecodePixels);
-    const auto mostKept = static_cast<std::size_t>(PictureBounds::kMostPngKeptChunkBytes);
     std::size_t size = 0;
-    if (!file || !context || spng_set_png_file(context.get(), file.get()) != 0 ||
-        spng_set_image_limits(context.get(), mostSide, mostSide) != 0 ||
-        spng_set_chunk_limits(context.get(), mostKept, mostKept) != 0 ||
-        spng_set_option(context.get(), SPNG_KEEP_UNKNOWN_CHUNKS, 1) != 0 ||
+    if (!file || !context || spng_set_png_file(context.get(), file.get()) != 0 || !SetPngLimits(context.get()) ||
         spng_decoded_image_size(context.get(), SPNG_FMT_RGB8, &size) != 0 ||
         size > static_cast<std::size_t>(PictureBounds::kMostPngPixelBytes)) {
         return kRefused;

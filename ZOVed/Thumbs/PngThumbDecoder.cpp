@@ -59,20 +59,8 @@ int BitsPerPixel(const spng_ihdr& header)
 SpngContext NewContext(ByteStream& in)
 {
     SpngContext context(spng_ctx_new2(SpngMemory::Allocator(), 0));
-    if (!context) {
-        return context;
-    }
-    // No side may be longer than the whole picture may have pixels; the pixel bounds themselves
-    // are checked once the header is read.
-    const auto mostSide = static_cast<std::uint32_t>(PictureBounds::kMostFullDecodePixels);
-    const auto mostKept = static_cast<std::size_t>(PictureBounds::kMostPngKeptChunkBytes);
-    // Unknown chunks are kept, so that they count towards the limits instead of being read past
-    // without end. The number of kept chunks is held at libspng's own default: this version
-    // refuses to raise it before any chunk is read.
-    if (spng_set_png_stream(context.get(), ReadFromStream, &in) != SPNG_OK ||
-        spng_set_image_limits(context.get(), mostSide, mostSide) != SPNG_OK ||
-        spng_set_chunk_limits(context.get(), mostKept, mostKept) != SPNG_OK ||
-        spng_set_option(context.get(), SPNG_KEEP_UNKNOWN_CHUNKS, 1) != SPNG_OK) {
+    if (context &&
+        (spng_set_png_stream(context.get(), ReadFromStream, &in) != SPNG_OK || !SetPngLimits(context.get()))) {
         context.reset();
     }
     return context;
@@ -136,6 +124,20 @@ PngThumbnail Decode(QIODevice& device, int maxW, int maxH)
 }
 
 } // namespace
+
+bool SetPngLimits(spng_ctx* context)
+{
+    // No side may be longer than the whole picture may have pixels; the pixel bounds themselves
+    // are checked once the header is read.
+    const auto mostSide = static_cast<std::uint32_t>(PictureBounds::kMostFullDecodePixels);
+    const auto mostKept = static_cast<std::size_t>(PictureBounds::kMostPngKeptChunkBytes);
+    // Unknown chunks are kept, so that they count towards the limits instead of being read past
+    // without end. The number of kept chunks is held at libspng's own default: this version
+    // refuses to raise it before any chunk is read.
+    return spng_set_image_limits(context, mostSide, mostSide) == SPNG_OK &&
+           spng_set_chunk_limits(context, mostKept, mostKept) == SPNG_OK &&
+           spng_set_option(context, SPNG_KEEP_UNKNOWN_CHUNKS, 1) == SPNG_OK;
+}
 
 PngThumbnail DecodePngThumbnail(QIODevice& device, int maxW, int maxH)
 {

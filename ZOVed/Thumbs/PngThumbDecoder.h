@@ -9,6 +9,8 @@
 
 #include <QImage>
 
+#include <spng.h>
+
 #include <cstddef>
 
 class QIODevice;
@@ -20,6 +22,10 @@ struct PngThumbnail {
     PictureOutcome Outcome = PictureOutcome::Undecodable;
     std::size_t PeakDecoderBytes = 0;  // the most the decoder held at once
 };
+
+// Switches the decoder's limits on, as the thumbnails have them; false when libspng refuses one.
+// The pixel bounds are checked from the header (PictureBounds::PngAllowed).
+bool SetPngLimits(spng_ctx* context);
 
 // The PNG read from the device's current position, shrunk to fit maxW x maxH.
 PngThumbnail DecodePngThumbnail(QIODevice& device, int maxW, int maxH);

@@ -89,7 +89,8 @@ QByteArray NoiseData(const PngHeader& header)
             stream.next_out = out.data();
             stream.avail_out = kZeroBlock;
             deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
-            compressed.append(reinterpret_cast<const char*>(out.data()), kZeroBlock - static_cast<int>(stream.avail_out));
+            compressed.append(reinterpret_cast<const char*>(out.data()),
+                              kZeroBlock - static_cast<int>(stream.avail_out));
         } while (stream.avail_out == 0);
     }
     deflateEnd(&stream);
@@ -126,8 +127,9 @@ QByteArray CompressedTextPng(int chunks, qint64 textBytes)
 QByteArray ManyChunksPng(qint64 count, SmallChunk chunk, ChunksAt at)
 {
     const QByteArray one = chunk == SmallChunk::Private ? PngChunk("prVt", {})
-                         : chunk == SmallChunk::Text    ? PngChunk("tEXt", QByteArray("a\0b", 3))
-                                                        : PngChunk("zTXt", QByteArray("a\0\0", 3) + qCompress("b").mid(4));
+                         : chunk == SmallChunk::Text
+                             ? PngChunk("tEXt", QByteArray("a\0b", 3))
+                             : PngChunk("zTXt", QByteArray("a\0\0", 3) + qCompress("b").mid(4));
     return Around(GreyHeader(QSize(16, 16)), one.repeated(count), at);
 }
 

@@ -10,6 +10,7 @@
 #include "ZOVed/Thumbs/PngThumbDecoder.h"
 #include "ZOVed/Thumbs/ThumbImage.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace ZOVed;
@@ -90,8 +91,8 @@ private slots:
                                                                   << kMiB;
         QTest::newRow("kept chunks counted: a million empty private chunks")
             << ManyChunksPng(1'000'000, SmallChunk::Private, ChunksAt::BeforePixels) << refused << kMiB;
-        QTest::newRow("kept chunks counted: 70000 texts") << ManyChunksPng(70'000, SmallChunk::Text, ChunksAt::BeforePixels)
-                                                          << refused << kMiB;
+        QTest::newRow("kept chunks counted: 70000 texts")
+            << ManyChunksPng(70'000, SmallChunk::Text, ChunksAt::BeforePixels) << refused << kMiB;
         QTest::newRow("1 x 1, 1 GiB of compressed zeros, inflated only for its row") << TrailingZerosPng(1'100'000)
                                                                                     << made << kMiB;
         QTest::newRow("600 frames after the pixels, not read") << AnimatedPng(600) << made << kMiB;
@@ -145,15 +146,15 @@ private slots:
         QFETCH(QByteArray, bytes);
         const QImage qts = QImage::fromData(bytes, "PNG");
         QVERIFY(!qts.isNull());
-        QImage expected = NewBitmap24(FittedThumbSize(qts.size(), kSide, kSide).width(),
-                                      FittedThumbSize(qts.size(), kSide, kSide).height());
+        const QSize fitted = FittedThumbSize(qts.size(), kSide, kSide);
+        QImage expected = NewBitmap24(fitted.width(), fitted.height());
         MakeThumbNail(qts, expected);
         const PngThumbnail decoded = Decode(bytes);
         QCOMPARE(decoded.Outcome, PictureOutcome::Made);
         QCOMPARE(decoded.Bitmap.size(), expected.size());
         QCOMPARE(decoded.Bitmap.format(), QImage::Format_BGR888);
-        QVERIFY2(LargestDifference(decoded.Bitmap, expected) <= 1,
-                 qPrintable(QStringLiteral("a channel differs by %1").arg(LargestDifference(decoded.Bitmap, expected))));
+        const int difference = LargestDifference(decoded.Bitmap, expected);
+        QVERIFY2(difference <= 1, qPrintable(QStringLiteral("a channel differs by %1").arg(difference)));
     }
 
     void APngCutShortGivesNoThumbnail()
