@@ -17,6 +17,7 @@
 #include "Corvane/Operation/Scan/Records/VozeradoInfosBuffer.h"
 #include "PlatformStandIns/BackupWriter/MbdbWriter.h"
 #include "TestPictures.h"
+#include "TestPng.h"
 
 #include <QImage>
 #include <QLinearGradient>
@@ -121,12 +122,14 @@ void MakeThumbMakerSeeds(const fs::path& dir)
     gradient.setColorAt(1, Qt::yellow);
     painter.fillRect(picture.rect(), gradient);
     painter.end();
-    using ZOVed::TestPictures::Encoded;
-    using ZOVed::TestPictures::JpegBytes;
+    using namespace ZOVed::TestPictures;
     WriteSeed(dir, "baseline.jpg", JpegBytes(picture, false));
     WriteSeed(dir, "progressive.jpg", JpegBytes(picture, true));
     WriteSeed(dir, "progressive-grey.jpg", JpegBytes(picture.convertToFormat(QImage::Format_Grayscale8), true));
     WriteSeed(dir, "picture.png", Encoded(picture, "PNG"));
+    // The PNG layouts the decoder takes its own roads for: passes, and samples below a byte.
+    WriteSeed(dir, "interlaced.png", WrittenPng(picture, {picture.size(), 8, ColourAlpha, true}));
+    WriteSeed(dir, "grey-2-bit.png", WrittenPng(picture, {picture.size(), 2, Grey}));
     WriteSeed(dir, "picture.bmp", Encoded(picture, "BMP"));
 }
 
