@@ -1,6 +1,10 @@
 // The replay program a harness becomes when it is built without libFuzzer: it runs the harness
 // once on every file named on its command line, and on every file of every folder named there,
-// so the normal suite runs each committed finding and seed again under the ordinary build.
+// so the normal suite runs each committed finding and seed again under the ordinary build. A
+// decoder that takes gigabytes for a hostile input and then refuses it passes the harness's own
+// checks, so the replay also fails once the process's resident memory has peaked past a bound.
+#include <sys/resource.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +16,19 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
+
+// The most a thumbnail may cost, whatever its bytes; the other readers need far less. Under
+// AddressSanitizer the suite gives the replay a small quarantine (fuzz/CMakeLists.txt), so that
+// the freed blocks it holds do not count against this bound.
+constexpr long kPeakBoundKiB = 500 * 1024;
+
+// The most memory the process has held resident so far, in KiB.
+long PeakResidentKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 bool Replay(const std::filesystem::path& file)
 {
@@ -44,8 +61,15 @@ int main(int argc, char** argv)
             if (!Replay(file))
                 return 1;
             ++replayed;
+            // The peak only grows, so the first input after which it is past the bound took it there.
+            if (PeakResidentKiB() > kPeakBoundKiB) {
+                std::cerr << "resident memory peaked at " << PeakResidentKiB() / 1024 << " MiB, past the bound of "
+                          << kPeakBoundKiB / 1024 << " MiB, while replaying " << file << '\n';
+                return 1;
+            }
         }
     }
-    std::cout << replayed << " inputs replayed" << std::endl;
+    std::cout << replayed << " inputs replayed; resident memory peaked at " << PeakResidentKiB() / 1024 << " MiB"
+              << std::endl;
     return replayed > 0 ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -24,23 +25,41 @@ public:
     explicit FolderMoves(const std::vector<std::filesystem::path>& folders)
         : watch_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
-        watching_ = watch_.IsValid();
+        if (!watch_.IsValid()) {
+            unwatched_ = std::string("the kernel gave no watch: ") + std::strerror(errno);
+            return;
+        }
         for (const std::filesystem::path& folder : folders) {
             const int id = inotify_add_watch(watch_.Get(), folder.c_str(), IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR);
-            watching_ = watching_ && id >= 0;
+            if (id < 0) {
+                unwatched_ = folder.string() + " could not be watched: " + std::strerror(errno);
+                return;
+            }
             folders_[id] = folder;
         }
     }
 
+    // Whether every folder is watched; a failure says which could not be, and why.
+    testing::AssertionResult Watching() const
+    {
+        if (!unwatched_.empty()) {
+            return testing::AssertionFailure() << unwatched_;
+        }
+        return testing::AssertionSuccess();
+    }
+
     // Whether `entry` (a watched folder / a name) was moved into `folder`, by what the kernel has
-    // recorded so far. A failure says where the entry went instead, or that moves may be missing
-    // because a folder could not be watched or the kernel's queue overflowed.
+    // recorded so far. A failure says where the entry went instead, or that moves may be missing:
+    // because a folder could not be watched, or because the kernel's queue overflowed, each said
+    // apart so that neither passes for the other.
     testing::AssertionResult MovedInto(const std::filesystem::path& entry, const std::filesystem::path& folder)
     {
+        if (const testing::AssertionResult watching = Watching(); !watching) {
+            return testing::AssertionFailure() << "moves may be missing: " << watching.message();
+        }
         ReadMoves();
-        if (!watching_) {
-            return testing::AssertionFailure()
-                   << "moves may be missing: a folder could not be watched or the kernel's queue overflowed";
+        if (overflowed_) {
+            return testing::AssertionFailure() << "moves may be missing: the kernel's queue overflowed";
         }
         const std::optional<std::filesystem::path> to = MovedTo(entry);
         if (!to) {
@@ -66,7 +85,7 @@ private:
         for (ssize_t got; (got = ::read(watch_.Get(), buffer, sizeof buffer)) > 0;) {
             for (ssize_t at = 0; at < got;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                watching_ = watching_ && (event->mask & IN_Q_OVERFLOW) == 0;
+                overflowed_ = overflowed_ || (event->mask & IN_Q_OVERFLOW) != 0;
                 if ((event->mask & (IN_MOVED_FROM | IN_MOVED_TO)) != 0) {
                     moves_.push_back({(event->mask & IN_MOVED_TO) != 0, event->wd, event->cookie,
                                       std::string(event->name, ::strnlen(event->name, event->len))});
@@ -93,7 +112,9 @@ private:
     }
 
     Corvane::UniqueFd watch_;
-    bool watching_ = false;
+    // Why a folder is not watched; empty while every one is.
+    std::string unwatched_;
+    bool overflowed_ = false;
     std::map<int, std::filesystem::path> folders_;
     std::vector<Move> moves_;
 };

@@ -1,6 +1,6 @@
 // The recorder of moves that tests read to tell a move from a deletion: it finds where an entry
 // went, and when the kernel's queue overflowed it says so where the moves are read, rather than
-// reporting a move as missing.
+// reporting a move as missing. A folder it could not watch is reported as that, not as an overflow.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -48,6 +48,8 @@ TEST(FolderMovesTest, AnOverflowOfTheKernelsQueueIsReportedWhereTheMovesAreRead)
     const fs::path folder = scratch.Path() / "folder";
     fs::create_directories(folder / "a");
     FolderMoves moves({folder});
+    // Without a watch the kernel queues nothing, so no overflow could be seen.
+    ASSERT_TRUE(moves.Watching());
     fs::rename(folder / "a", folder / "b");
     // Each rename queues two events; these fill the queue past its bound.
     for (long i = 0; i <= bound / 2; ++i) {
@@ -57,4 +59,18 @@ TEST(FolderMovesTest, AnOverflowOfTheKernelsQueueIsReportedWhereTheMovesAreRead)
     const testing::AssertionResult moved = moves.MovedInto(folder / "a", folder);
     EXPECT_FALSE(moved);
     EXPECT_NE(std::string(moved.message()).find("overflowed"), std::string::npos) << moved.message();
+}
+
+TEST(FolderMovesTest, AFolderThatCannotBeWatchedIsReportedApartFromAnOverflow)
+{
+    const TempFolder scratch;
+    const fs::path missing = scratch.Path() / "missing";
+    FolderMoves moves({scratch.Path(), missing});
+    EXPECT_FALSE(moves.Watching());
+    const testing::AssertionResult moved = moves.MovedInto(missing / "a", scratch.Path());
+    EXPECT_FALSE(moved);
+    const std::string message = moved.message();
+    EXPECT_NE(message.find("could not be watched"), std::string::npos) << message;
+    EXPECT_NE(message.find(missing.string()), std::string::npos) << message;
+    EXPECT_EQ(message.find("overflowed"), std::string::npos) << message;
 }
