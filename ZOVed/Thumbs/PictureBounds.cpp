@@ -15,7 +15,7 @@ bool JpegAllowed(const JpegLayout& layout, qint64 fileBytes)
     return pixels <= kMostPixels && pixels <= fileBytes * kMostJpegPixelsPerByte &&
            (!layout.WholeImageBuffered || layout.CoefficientBytes <= kMostJpegCoefficientBytes) &&
            layout.Scans <= kMostJpegScans && layout.ScanBlocks <= kMostJpegScanBlocks &&
-           layout.MetadataSegments <= kMostJpegMetadataSegments;
+           layout.MetadataSegments <= kMostJpegMetadataSegments && layout.MetadataBytes <= kMostJpegMetadataBytes;
 }
 
 bool PngAllowed(const PngLayout& layout)

@@ -34,6 +34,9 @@ inline constexpr qint64 kMostJpegScanBlocks = qint64{1} << 24;
 // Comments and application segments: the decoder keeps those it reads in a list that it walks
 // from the start for every new one. A camera writes fewer than ten.
 inline constexpr int kMostJpegMetadataSegments = 1024;
+// Their data: the decoder keeps each comment it reads (and the EXIF and colour profile segments)
+// as text at about five times its bytes. A camera writes well under a MiB.
+inline constexpr qint64 kMostJpegMetadataBytes = qint64{16} << 20;
 // Pictures decoded at full size whatever the thumbnail (all but JPEG): an 8K screen's worth.
 inline constexpr qint64 kFullDecodeWidth = 8192;
 inline constexpr qint64 kFullDecodeHeight = 4096;

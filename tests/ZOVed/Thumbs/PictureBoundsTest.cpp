@@ -1,11 +1,14 @@
-// The PNG bounds, as the thumbnail maker applies them to what the chunk walk reads: a file whose
+// The costliest JPEG the bounds admit, and one byte more of its comments that they refuse. The
+// PNG bounds, as the thumbnail maker applies them to what the chunk walk reads: a file whose
 // chunk claims more bytes than the file holds is refused, whatever the chunk; the pixel and the
 // row bounds admit an 8K screen in 8-bit colour with alpha and nothing a column or a row beyond
 // it; and a layout whose rows were never worked out is refused on its own.
 #include <QBuffer>
 #include <QTest>
 
+#include "JpegBombs.h"
 #include "PngBombs.h"
+#include "ZOVed/Thumbs/JpegLayout.h"
 #include "ZOVed/Thumbs/PictureBounds.h"
 
 using namespace ZOVed;
@@ -22,6 +25,14 @@ bool Allowed(const QByteArray& bytes)
     return layout && PictureBounds::PngAllowed(*layout);
 }
 
+std::optional<JpegLayout> WalkJpeg(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadJpegLayout(buffer);
+}
+
 // Rows of 8-bit colour and alpha, each after its filter byte.
 qint64 RgbaRowBytes(qint64 width, qint64 height)
 {
@@ -33,6 +44,23 @@ qint64 RgbaRowBytes(qint64 width, qint64 height)
 class PictureBoundsTest : public QObject {
     Q_OBJECT
 private slots:
+    // A progressive 4:4:4 picture of the 8K screen takes all the coefficients the bound allows; with
+    // 16 MiB of comments and application data it is admitted, with a byte more it is not.
+    void TheCostliestJpegIsAdmittedAndNoByteMore()
+    {
+        const QSize screen(8192, 4096);
+        const auto own = WalkJpeg(FullColourClaimedSizeJpeg(screen, 0));
+        QVERIFY(own);
+        const qint64 comments = (qint64{16} << 20) - own->MetadataBytes;
+        for (const qint64 extra : {0, 1}) {
+            const QByteArray jpeg = FullColourClaimedSizeJpeg(screen, static_cast<int>(comments + extra));
+            const auto layout = WalkJpeg(jpeg);
+            QVERIFY(layout);
+            QCOMPARE(layout->CoefficientBytes, qint64{192} << 20);
+            QCOMPARE(PictureBounds::JpegAllowed(*layout, jpeg.size()), extra == 0);
+        }
+    }
+
     void AChunkPastTheEndOfTheFileRefusesIt_data()
     {
         QTest::addColumn<QByteArray>("bytes");

@@ -59,6 +59,7 @@ private slots:
         QTest::newRow("last scan of 4096 square 100 times: too much scan work")
             << RepeatedScanJpeg(QSize(4096, 4096), 100);
         QTest::newRow("JPEG of 1025 empty comments") << ManyCommentsJpeg(1025);
+        QTest::newRow("JPEG of 257 full comments, past 16 MiB") << ManyCommentsJpeg(257, kMostSegmentDataBytes);
         QTest::newRow("1-bit PNG, 8192 square") << ZeroPng(QSize(8192, 8192), PngPixels::Grey1);
         QTest::newRow("1 x 1 PNG, 64 KB more of compressed zeros") << TrailingZerosPng(64 * 1024);
         QTest::newRow("1 x 1 PNG, 3 texts of 6 MB of zeros") << CompressedTextPng(3, 6'000'000);
@@ -118,6 +119,8 @@ private slots:
         QTest::newRow("RGBA PNG of the 8K screen, at the pixel and row bounds")
             << ZeroPng(QSize(8192, 4096), PngPixels::Rgba8) << QSize(255, 127);
         QTest::newRow("JPEG of 1023 empty comments") << ManyCommentsJpeg(1023) << QSize(16, 16);
+        QTest::newRow("JPEG of 256 full comments, within 16 MiB") << ManyCommentsJpeg(256, kMostSegmentDataBytes)
+                                                                  << QSize(16, 16);
         QTest::newRow("BMP") << Encoded(photo, "BMP") << QSize(255, 191);
         QTest::newRow("last scan of 64 square 240 times: 249 scans") << RepeatedScanJpeg(QSize(64, 64), 240)
                                                                      << QSize(64, 64);
