@@ -15,6 +15,7 @@
 #include "Corvane/Operation/Scan/Records/PersistentBuffer.h"
 #include "Corvane/Operation/Scan/Records/RI_Photo.h"
 #include "Corvane/Operation/Scan/Records/VozeradoInfosBuffer.h"
+#include "BmpBombs.h"
 #include "PlatformStandIns/BackupWriter/MbdbWriter.h"
 #include "TestPictures.h"
 
@@ -110,8 +111,8 @@ void WriteSeed(const fs::path& dir, const std::string& name, const QByteArray& b
                                    static_cast<std::size_t>(bytes.size())));
 }
 
-// Small pictures in the formats the thumbnail view meets most, small enough to mutate quickly
-// (the hostile pictures it must refuse are among the committed fixtures).
+// Small pictures in the formats the thumbnail view meets most and a run-length BMP, small enough
+// to mutate quickly (the hostile pictures it must refuse are among the committed fixtures).
 void MakeThumbMakerSeeds(const fs::path& dir)
 {
     QImage picture(40, 24, QImage::Format_RGB32);
@@ -121,13 +122,16 @@ void MakeThumbMakerSeeds(const fs::path& dir)
     gradient.setColorAt(1, Qt::yellow);
     painter.fillRect(picture.rect(), gradient);
     painter.end();
+    using ZOVed::TestPictures::BmpPixels;
     using ZOVed::TestPictures::Encoded;
     using ZOVed::TestPictures::JpegBytes;
+    using ZOVed::TestPictures::WholeBmp;
     WriteSeed(dir, "baseline.jpg", JpegBytes(picture, false));
     WriteSeed(dir, "progressive.jpg", JpegBytes(picture, true));
     WriteSeed(dir, "progressive-grey.jpg", JpegBytes(picture.convertToFormat(QImage::Format_Grayscale8), true));
     WriteSeed(dir, "picture.png", Encoded(picture, "PNG"));
     WriteSeed(dir, "picture.bmp", Encoded(picture, "BMP"));
+    WriteSeed(dir, "run-length.bmp", WholeBmp(picture.size(), BmpPixels::Rle8));
 }
 
 } // namespace

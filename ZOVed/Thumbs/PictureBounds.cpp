@@ -1,5 +1,6 @@
 #include "ZOVed/Thumbs/PictureBounds.h"
 
+#include "ZOVed/Thumbs/BmpLayout.h"
 #include "ZOVed/Thumbs/JpegLayout.h"
 
 namespace ZOVed::PictureBounds {
@@ -23,6 +24,15 @@ bool PngAllowed(const PngLayout& layout)
     return FullDecodeAllowed(QSize(layout.Width, layout.Height)) && layout.RowBytes > 0 &&
            layout.RowBytes <= kMostPngRowBytes && layout.InflatedBytes <= layout.RowBytes &&
            layout.TextBytes <= kMostPngTextBytes && layout.Chunks <= kMostPngChunks && !layout.ChunkPastEnd;
+}
+
+bool BmpAllowed(const BmpLayout& layout, qint64 fileBytes)
+{
+    if (!FullDecodeAllowed(QSize(layout.Width, layout.Height))) {
+        return false;
+    }
+    const qint64 rowBytes = (qint64{layout.Width} * layout.BitsPerPixel + 31) / 32 * 4;  // padded to 4 bytes
+    return layout.RunLength || layout.PixelDataStart + rowBytes * qAbs(qint64{layout.Height}) <= fileBytes;
 }
 
 bool FullDecodeAllowed(const QSize& size)

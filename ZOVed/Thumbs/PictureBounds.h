@@ -12,6 +12,7 @@
 
 namespace ZOVed {
 
+struct BmpLayout;
 struct JpegLayout;
 
 namespace PictureBounds {
@@ -63,6 +64,9 @@ bool FileSizeAllowed(qint64 bytes);
 bool JpegAllowed(const JpegLayout& layout, qint64 fileBytes);
 // Also refuses a layout whose rows were not worked out, and one whose chunks run past the file.
 bool PngAllowed(const PngLayout& layout);
+// Also refuses a BMP of more pixels than a picture decoded at full size may have, and an
+// uncompressed one whose file ends before its last row.
+bool BmpAllowed(const BmpLayout& layout, qint64 fileBytes);
 // A picture decoded at full size, by the size its header gives (none when it gives none).
 bool FullDecodeAllowed(const QSize& size);
 
