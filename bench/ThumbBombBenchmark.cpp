@@ -7,7 +7,7 @@
 // A child may take at most 8 GiB of address space and a minute of processor time, so that a
 // bomb cannot take the machine down with it.
 //
-//   thumb-bomb-benchmark
+//   thumb-bomb-benchmark [WORD]     only the pictures whose file names hold WORD
 #include <sys/resource.h>
 
 #include <QCoreApplication>
@@ -123,6 +123,12 @@ std::vector<Picture> MakePictures()
          [] { return Encoded(Described(PhotoLike(QSize(64, 64), 1), 250, 65'000), "PNG"); }},
         {"comments-1000-of-60000.jpg", "JPEG 200x200, 1000 comments of 60000 letters",
          [] { return JpegBytes(Described(PhotoLike(QSize(200, 200), 1), 1000, 60'000), false); }},
+        {"full-colour-8192x4096-comments-930.jpg", "4:4:4 8192x4096 progressive, 930 64 KB notes",
+         [] { return FullColourClaimedSizeJpeg(QSize(8192, 4096), 930 * kMostSegmentDataBytes); }},
+        {"full-colour-8192x4096-comments-1017.jpg", "4:4:4 8192x4096 progressive, 1017 64 KB notes",
+         [] { return FullColourClaimedSizeJpeg(QSize(8192, 4096), 1017 * kMostSegmentDataBytes); }},
+        {"full-colour-8192x4096-comments-256.jpg", "as above, 256 notes (at the bounds)",
+         [] { return FullColourClaimedSizeJpeg(QSize(8192, 4096), 256 * kMostSegmentDataBytes); }},
         {"empty-chunks-5590000-before.png", "PNG 16x16, 5.59M empty chunks before pixels",
          [] { return ManyChunksPng(5'590'000, SmallChunk::Private, ChunksAt::BeforePixels); }},
         {"empty-chunks-5590000-after.png", "PNG 16x16, 5.59M empty chunks after pixels",
@@ -152,9 +158,11 @@ std::vector<Picture> MakePictures()
     return pictures;
 }
 
-const std::vector<Picture>& Pictures()
+// The pictures whose file names hold `word`; all of them for an empty word.
+std::vector<Picture> Pictures(const std::string& word)
 {
-    static const std::vector<Picture> pictures = MakePictures();
+    std::vector<Picture> pictures = MakePictures();
+    std::erase_if(pictures, [&word](const Picture& p) { return p.file.find(word) == std::string::npos; });
     return pictures;
 }
 
@@ -171,9 +179,9 @@ bool Write(const QDir& folder, const Picture& picture)
     return !bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-int Generate(const QDir& folder)
+int Generate(const QDir& folder, const std::string& word)
 {
-    const auto& pictures = Pictures();
+    const std::vector<Picture> pictures = Pictures(word);
     const bool written =
         std::all_of(pictures.begin(), pictures.end(), [&folder](const Picture& p) { return Write(folder, p); });
     return written ? 0 : 1;
@@ -231,15 +239,15 @@ int BareDecode(const QString& path)
 // The work a child process does, by its first argument; -1 when the arguments name none.
 int RunChildWork(int argc, char** argv)
 {
-    if (argc != 3) {
+    if (argc < 3) {
         return -1;
     }
     const std::string work = argv[1];
     const QString path = QString::fromLocal8Bit(argv[2]);
-    if (work == "--generate") {
+    if (work == "--generate" && argc == 4) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);  // the camera pictures carry drawn text
-        return Generate(QDir(path));
+        return Generate(QDir(path), argv[3]);
     }
     if (work == "--list" || work == "--make") {
         QCoreApplication app(argc, argv);
@@ -272,9 +280,10 @@ int main(int argc, char** argv)
     if (const int result = RunChildWork(argc, argv); result >= 0) {
         return result;
     }
+    const std::string word = argc > 1 ? argv[1] : "";
     const QTemporaryDir folder;
     const std::string self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().toStdString();
-    if (!folder.isValid() || !Bench::RunChild({self, "--generate", folder.path().toStdString()}).ok) {
+    if (!folder.isValid() || !Bench::RunChild({self, "--generate", folder.path().toStdString(), word}).ok) {
         std::fprintf(stderr, "could not make the pictures\n");
         return 1;
     }
@@ -287,7 +296,7 @@ int main(int argc, char** argv)
                 "peak MiB", "listed", "make s", "cpu s", "peak MiB", "thumb B", "outcome", "bare s", "peak MiB",
                 "ratio");
     bool failed = false;
-    for (const Picture& picture : Pictures()) {
+    for (const Picture& picture : Pictures(word)) {
         const QString path = QDir(folder.path()).filePath(QString::fromStdString(picture.file));
         const Bench::Measured listed = Bench::RunChild({self, "--list", path.toStdString()});
         const Bench::Measured made = Bench::RunChild({self, "--make", path.toStdString()});

@@ -15,6 +15,7 @@
 #include "Corvane/Operation/Scan/Records/PersistentBuffer.h"
 #include "Corvane/Operation/Scan/Records/RI_Photo.h"
 #include "Corvane/Operation/Scan/Records/VozeradoInfosBuffer.h"
+#include "BmpBombs.h"
 #include "PlatformStandIns/BackupWriter/MbdbWriter.h"
 #include "TestPictures.h"
 #include "TestPng.h"
@@ -111,8 +112,8 @@ void WriteSeed(const fs::path& dir, const std::string& name, const QByteArray& b
                                    static_cast<std::size_t>(bytes.size())));
 }
 
-// Small pictures in the formats the thumbnail view meets most, small enough to mutate quickly
-// (the hostile pictures it must refuse are among the committed fixtures).
+// Small pictures in the formats the thumbnail view meets most and a run-length BMP, small enough
+// to mutate quickly (the hostile pictures it must refuse are among the committed fixtures).
 void MakeThumbMakerSeeds(const fs::path& dir)
 {
     QImage picture(40, 24, QImage::Format_RGB32);
@@ -131,6 +132,7 @@ void MakeThumbMakerSeeds(const fs::path& dir)
     WriteSeed(dir, "interlaced.png", WrittenPng(picture, {picture.size(), 8, ColourAlpha, true}));
     WriteSeed(dir, "grey-2-bit.png", WrittenPng(picture, {picture.size(), 2, Grey}));
     WriteSeed(dir, "picture.bmp", Encoded(picture, "BMP"));
+    WriteSeed(dir, "run-length.bmp", WholeBmp(picture.size(), BmpPixels::Rle8));
 }
 
 } // namespace

@@ -155,10 +155,13 @@ std::optional<JpegLayout> ReadJpegLayout(QIODevice& device)
         } else if (marker == kTEM || JpegMarkerStream::IsRestart(marker)) {
             marker = in.NextMarker();
         } else if (IsSegmentWithLength(marker)) {
-            layout.MetadataSegments += IsMetadata(marker) ? 1 : 0;
             const int length = in.Word();
             if (length >= 0 && length < 2) {
                 return std::nullopt;
+            }
+            if (IsMetadata(marker)) {
+                ++layout.MetadataSegments;
+                layout.MetadataBytes += std::max(length - 2, 0);  // none when the data ends in the length
             }
             if (length < 0 || !in.Skip(length - 2)) {
                 break;

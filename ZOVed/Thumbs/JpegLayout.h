@@ -23,6 +23,7 @@ struct JpegLayout {
     int Scans = 0;
     qint64 ScanBlocks = 0;        // 8x8 blocks the scans decode, summed over every scan
     int MetadataSegments = 0;     // comments and application segments
+    qint64 MetadataBytes = 0;     // their data, as their lengths claim it
 };
 
 // The layout read from the device's current position, or none when the library would refuse

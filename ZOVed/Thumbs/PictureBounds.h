@@ -10,6 +10,7 @@
 
 namespace ZOVed {
 
+struct BmpLayout;
 struct JpegLayout;
 
 namespace PictureBounds {
@@ -32,6 +33,9 @@ inline constexpr qint64 kMostJpegScanBlocks = qint64{1} << 24;
 // Comments and application segments: the decoder keeps those it reads in a list that it walks
 // from the start for every new one. A camera writes fewer than ten.
 inline constexpr int kMostJpegMetadataSegments = 1024;
+// Their data: the decoder keeps each comment it reads (and the EXIF and colour profile segments)
+// as text at about five times its bytes. A camera writes well under a MiB.
+inline constexpr qint64 kMostJpegMetadataBytes = qint64{16} << 20;
 // Pictures decoded at full size whatever the thumbnail (all but JPEG): an 8K screen's worth.
 inline constexpr qint64 kFullDecodeWidth = 8192;
 inline constexpr qint64 kFullDecodeHeight = 4096;
@@ -52,6 +56,9 @@ bool FileSizeAllowed(qint64 bytes);
 bool JpegAllowed(const JpegLayout& layout, qint64 fileBytes);
 // A PNG by what its header gives: its size and the bits of one pixel.
 bool PngAllowed(qint64 width, qint64 height, int bitsPerPixel);
+// Also refuses a BMP of more pixels than a picture decoded at full size may have, and an
+// uncompressed one whose file ends before its last row.
+bool BmpAllowed(const BmpLayout& layout, qint64 fileBytes);
 // A picture decoded at full size, by the size its header gives (none when it gives none).
 bool FullDecodeAllowed(const QSize& size);
 

@@ -1,5 +1,6 @@
 #include "ZOVed/Thumbs/ThumbMaker.h"
 
+#include "ZOVed/Thumbs/BmpLayout.h"
 #include "ZOVed/Thumbs/JpegLayout.h"
 #include "ZOVed/Thumbs/PictureBounds.h"
 #include "ZOVed/Thumbs/PngThumbDecoder.h"
@@ -27,16 +28,21 @@ constexpr char kBmp[] = "bmp";
 
 // Whether the picture, in a format found from its content, may be decoded: a JPEG whose whole
 // file, walked once, shows a decoding within bounds, a PNG (whose decoder holds the bounds
-// itself) or a BMP (whose decoding costs what its size does, checked from its header). Pictures
-// in other formats (GIF, TIFF, SVG, ...) are not decoded, since what they cost cannot be known
-// without decoding them.
+// itself), or a BMP whose headers claim no more pixels than the bound (its decoding costs what
+// its size does) and, when uncompressed, whose file holds every row they claim. Pictures in other
+// formats (GIF, TIFF, SVG, ...) are not decoded, since what they cost cannot be known without
+// decoding them.
 bool WithinBounds(QFile& file, const QByteArray& format)
 {
     if (format == kJpeg) {
         const std::optional<JpegLayout> layout = ReadJpegLayout(file);
         return layout && PictureBounds::JpegAllowed(*layout, file.size());
     }
-    return format == kPng || format == kBmp;
+    if (format == kBmp) {
+        const std::optional<BmpLayout> layout = ReadBmpLayout(file);
+        return layout && PictureBounds::BmpAllowed(*layout, file.size());
+    }
+    return format == kPng;
 }
 
 // Opens the picture's file and checks it against the bounds before a decoder reads its bytes:
@@ -68,6 +74,22 @@ bool PrepareReader(QImageReader& reader, const QByteArray& format)
     reader.setAutoTransform(false);
     reader.setAllocationLimit(PictureBounds::kMostDecodedMiB);
     return format == kJpeg || PictureBounds::FullDecodeAllowed(reader.size());
+}
+
+// The picture the decoder decodes into: an empty one, which it allocates, for all but BMPs of
+// indexed colour. Qt's BMP decoder leaves the pixels that run-length codes skip or never reach as
+// they were, in memory just allocated that may still hold an earlier picture; it decodes into
+// the picture it is handed when that has the size and format it needs (indexed colour, for every
+// run-length BMP), so such pixels keep the first colour of the BMP's own table.
+QImage PictureToDecodeInto(const QImageReader& reader, const QByteArray& format)
+{
+    if (format != kBmp || reader.imageFormat() != QImage::Format_Indexed8) {
+        return {};
+    }
+    // A BMP whose rows run from the top gives its height negative.
+    QImage picture(reader.size().width(), qAbs(reader.size().height()), QImage::Format_Indexed8);
+    picture.fill(0);
+    return picture;
 }
 
 // The smallest size a JPEG decoder can scale the picture to by a whole power of two (its DCT
@@ -127,7 +149,7 @@ ThumbnailBitmap MakeThumbnailBitmap(const QString& path, int maxW, int maxH, Dec
             reader.setScaledSize(reduced);
         }
     }
-    QImage picture;
+    QImage picture = PictureToDecodeInto(reader, format);
     if (!reader.read(&picture)) {
         return {{}, PictureOutcome::Undecodable};
     }

@@ -23,9 +23,15 @@ void PutBigEndian16(QByteArray& bytes, qsizetype at, int value)
     bytes[at + 1] = static_cast<char>(value & 0xFF);
 }
 
-} // namespace
+// A comment segment of `bytes` zeros.
+QByteArray Comment(int bytes)
+{
+    QByteArray segment("\xFF\xFE\0\0", 4);
+    PutBigEndian16(segment, 2, bytes + 2);
+    return segment + QByteArray(bytes, '\0');
+}
 
-QByteArray ClaimedSizeJpeg(int side, bool progressive, bool grey, int commentBytes)
+QByteArray ClaimedJpeg(const QSize& size, bool progressive, bool grey, int commentBytes)
 {
     const QImage small = Flat(QSize(16, 16), QColor(90, 120, 150));
     QByteArray jpeg = JpegBytes(grey ? small.convertToFormat(QImage::Format_Grayscale8) : small, progressive, 50);
@@ -34,23 +40,28 @@ QByteArray ClaimedSizeJpeg(int side, bool progressive, bool grey, int commentByt
     if (frame < 0) {
         return {};
     }
-    PutBigEndian16(jpeg, frame + 5, side);
-    PutBigEndian16(jpeg, frame + 7, side);
-    // Comment segments of zeros right after the start of image, each at most 65533 bytes long.
+    PutBigEndian16(jpeg, frame + 5, size.height());
+    PutBigEndian16(jpeg, frame + 7, size.width());
+    // Comment segments of zeros right after the start of image, each as long as a segment may be.
     QByteArray comments;
     for (int left = commentBytes; left > 0;) {
-        const int length = std::min(left, 0xFFFF - 2);
-        QByteArray segment("\xFF\xFE\0\0", 4);
-        PutBigEndian16(segment, 2, length + 2);
-        comments += segment + QByteArray(length, '\0');
+        const int length = std::min(left, kMostSegmentDataBytes);
+        comments += Comment(length);
         left -= length;
     }
     return jpeg.insert(2, comments);
 }
 
-QByteArray FullColourClaimedSizeJpeg(int side, int commentBytes)
+} // namespace
+
+QByteArray ClaimedSizeJpeg(int side, bool progressive, bool grey, int commentBytes)
 {
-    QByteArray jpeg = ClaimedSizeJpeg(side, true, false, commentBytes);
+    return ClaimedJpeg(QSize(side, side), progressive, grey, commentBytes);
+}
+
+QByteArray FullColourClaimedSizeJpeg(const QSize& size, int commentBytes)
+{
+    QByteArray jpeg = ClaimedJpeg(size, true, false, commentBytes);
     // Start of frame: marker, length (2), precision (1), height (2), width (2), count (1), then
     // each component's id and sampling factors; the luma's are the only ones above 1 x 1.
     const qsizetype frame = FindMarker(jpeg, '\xC2');
@@ -76,10 +87,10 @@ QByteArray RepeatedScanJpeg(const QSize& size, int copies)
     return jpeg.left(lastScan) + scan.repeated(copies) + jpeg.mid(end);
 }
 
-QByteArray ManyCommentsJpeg(int count)
+QByteArray ManyCommentsJpeg(int count, int commentBytes)
 {
     QByteArray jpeg = JpegBytes(Flat(QSize(16, 16), QColor(90, 120, 150)), false);
-    return jpeg.insert(2, QByteArray("\xFF\xFE\0\x02", 4).repeated(count));
+    return jpeg.insert(2, Comment(commentBytes).repeated(count));
 }
 
 } // namespace ZOVed::TestPictures

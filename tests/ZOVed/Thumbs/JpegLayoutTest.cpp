@@ -1,7 +1,7 @@
 // The JPEG marker walk: what it reads from JPEGs that Qt writes (size, scans, the coefficient
 // buffer of progressive pictures, the blocks each scan decodes, the comments and application
-// segments), that it passes over a scan's data the way the decoder does, and the bytes it
-// refuses as the JPEG library would.
+// segments and their bytes), that it passes over a scan's data the way the decoder does, and the
+// bytes it refuses as the JPEG library would.
 #include <QBuffer>
 #include <QTest>
 
@@ -34,6 +34,16 @@ QByteArray Frame(int width, int height, char marker = '\xC0')
     frame += static_cast<char>(width & 0xFF);
     frame += QByteArray("\x01\x01\x11\x00", 4);
     return frame;
+}
+
+// A segment of the given marker and `bytes` bytes of data.
+QByteArray Segment(char marker, int bytes)
+{
+    QByteArray segment("\xFF", 1);
+    segment += marker;
+    segment += static_cast<char>((bytes + 2) >> 8);
+    segment += static_cast<char>((bytes + 2) & 0xFF);
+    return segment + QByteArray(bytes, 'x');
 }
 
 // A scan of the component with the given id, and its entropy-coded data.
@@ -91,6 +101,35 @@ private slots:
         const auto commented = Walk(ManyCommentsJpeg(300));
         QVERIFY(commented);
         QCOMPARE(commented->MetadataSegments, 301);
+    }
+
+    // The data of comments and of application segments of every kind, as their lengths claim it;
+    // tables are not counted.
+    void MetadataBytesAreCounted_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("metadataBytes");
+        // Qt's JFIF segment holds 14 bytes.
+        QTest::newRow("Qt's JPEG with 257 full comments")
+            << ManyCommentsJpeg(257, kMostSegmentDataBytes) << qint64{14} + 257 * qint64{kMostSegmentDataBytes};
+        QByteArray applications;
+        for (int marker = 0xE0; marker <= 0xEF; ++marker) {
+            applications += Segment(static_cast<char>(marker), 1000);
+        }
+        QTest::newRow("application segments 0 to 15 and a table")
+            << kStart + applications + Segment('\xDB', 65) + Frame(8, 8) + Scan('\x01', "\x00") + kEnd
+            << qint64{16 * 1000};
+        QTest::newRow("comment cut short") << kStart + Frame(8, 8) + Segment('\xFE', 5000).left(100) << qint64{5000};
+        QTest::newRow("data ends in a comment's length") << kStart + Frame(8, 8) + QByteArray("\xFF\xFE\x01", 3)
+                                                         << qint64{0};
+    }
+    void MetadataBytesAreCounted()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, metadataBytes);
+        const auto layout = Walk(bytes);
+        QVERIFY(layout);
+        QCOMPARE(layout->MetadataBytes, metadataBytes);
     }
 
     // Inside a scan's data, a stuffed zero and a restart marker belong to the data; fill bytes

@@ -1,11 +1,15 @@
-// The PNG bounds, as the decoder holds them from the header: exactly 2^25 pixels of 8-bit colour
+// The costliest JPEG the bounds admit, and one byte more of its comments that they refuse. The
+// PNG bounds, as the decoder holds them from the header: exactly 2^25 pixels of 8-bit colour
 // with alpha (an 8K screen) get a thumbnail standing or lying, interlaced or not, and without the
 // picture ever held whole; a column or a row more, or 16-bit colour with alpha past 2^24
 // pixels, is refused before any pixel is decoded.
 #include <QBuffer>
 #include <QTest>
 
+#include "JpegBombs.h"
 #include "PngBombs.h"
+#include "ZOVed/Thumbs/JpegLayout.h"
+#include "ZOVed/Thumbs/PictureBounds.h"
 #include "ZOVed/Thumbs/PngThumbDecoder.h"
 
 using namespace ZOVed;
@@ -23,6 +27,14 @@ PngThumbnail Decode(const QByteArray& bytes)
     return DecodePngThumbnail(buffer, 255, 255);
 }
 
+std::optional<JpegLayout> WalkJpeg(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadJpegLayout(buffer);
+}
+
 PngHeader Rgba(int width, int height, bool interlaced = false, int depth = 8)
 {
     return {QSize(width, height), depth, ColourAlpha, interlaced};
@@ -33,6 +45,23 @@ PngHeader Rgba(int width, int height, bool interlaced = false, int depth = 8)
 class PictureBoundsTest : public QObject {
     Q_OBJECT
 private slots:
+    // A progressive 4:4:4 picture of the 8K screen takes all the coefficients the bound allows; with
+    // 16 MiB of comments and application data it is admitted, with a byte more it is not.
+    void TheCostliestJpegIsAdmittedAndNoByteMore()
+    {
+        const QSize screen(8192, 4096);
+        const auto own = WalkJpeg(FullColourClaimedSizeJpeg(screen, 0));
+        QVERIFY(own);
+        const qint64 comments = (qint64{16} << 20) - own->MetadataBytes;
+        for (const qint64 extra : {0, 1}) {
+            const QByteArray jpeg = FullColourClaimedSizeJpeg(screen, static_cast<int>(comments + extra));
+            const auto layout = WalkJpeg(jpeg);
+            QVERIFY(layout);
+            QCOMPARE(layout->CoefficientBytes, qint64{192} << 20);
+            QCOMPARE(PictureBounds::JpegAllowed(*layout, jpeg.size()), extra == 0);
+        }
+    }
+
     void PicturesAtThePixelBoundGetThumbnails_data()
     {
         QTest::addColumn<QByteArray>("bytes");

@@ -1,11 +1,12 @@
 // The thumbnail maker against hostile files: JPEGs that claim far more than they hold, repeat a
 // scan, carry too many comments, or pass one bound but not another, PNGs that claim too many
 // pixels, keep too much text or too many chunks or hold a chunk that claims more bytes than the
-// file, a BMP of too many pixels, and SVG documents, are refused (yet listed, as their decoders
-// recognise them), and told apart from pictures that failed to decode; ordinary pictures, a file
-// cut short, PNGs whose excess lies after their pixels (never read) and pictures just within the
-// bounds still make thumbnails, which carry none of the picture's text; only regular files are opened, so a FIFO that bears a
-// picture's name neither blocks nor counts as a picture.
+// file, a BMP of too many pixels or whose file ends before its last row, and SVG documents, are
+// refused (yet listed, as their decoders recognise them), and told apart from pictures that
+// failed to decode; ordinary pictures, a JPEG or a run-length BMP cut short, PNGs whose excess
+// lies after their pixels (never read) and pictures just within the bounds still make
+// thumbnails, which carry none of the picture's text; only regular files are opened, so a FIFO
+// that bears a picture's name neither blocks nor counts as a picture.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "BmpBombs.h"
 #include "JpegBombs.h"
 #include "PngBombs.h"
 #include "SvgBombs.h"
@@ -26,6 +28,18 @@ using namespace ZOVed;
 using namespace ZOVed::TestPictures;
 
 namespace {
+
+struct NamedBmpPixels {
+    const char* name;
+    BmpPixels pixels;
+};
+const NamedBmpPixels kUncompressedBmps[]{{"8-bit", BmpPixels::Indexed8},
+                                         {"8-bit, old header", BmpPixels::Indexed8Os2},
+                                         {"16-bit bit fields", BmpPixels::Bitfields16},
+                                         {"24-bit", BmpPixels::Rgb24},
+                                         {"32-bit", BmpPixels::Rgb32}};
+const NamedBmpPixels kRunLengthBmps[]{{"RLE8", BmpPixels::Rle8}, {"RLE4", BmpPixels::Rle4}};
+const QSize kBmpSize(300, 200);
 
 QString WriteFile(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes)
 {
@@ -59,6 +73,7 @@ private slots:
         QTest::newRow("last scan of 4096 square 100 times: too much scan work")
             << RepeatedScanJpeg(QSize(4096, 4096), 100);
         QTest::newRow("JPEG of 1025 empty comments") << ManyCommentsJpeg(1025);
+        QTest::newRow("JPEG of 257 full comments, past 16 MiB") << ManyCommentsJpeg(257, kMostSegmentDataBytes);
         QTest::newRow("1-bit PNG, 8192 square") << ZeroPng({QSize(8192, 8192), 1, Grey});
         QTest::newRow("1 x 1 PNG, 3 texts of 6 MB of zeros") << CompressedTextPng(3, 6'000'000);
         QTest::newRow("16 x 16 PNG, 1001 empty chunks before its pixels")
@@ -69,6 +84,13 @@ private slots:
             QTest::newRow(QByteArray("64 x 64 PNG, ") + type + " before the pixels claims 2^31 - 1 bytes")
                 << OneChunkClaimingPng(type, ChunksAt::BeforePixels, 0x7FFFFFFF);
         }
+        for (const NamedBmpPixels& bmp : kUncompressedBmps) {
+            QTest::addRow("%s BMP a byte short", bmp.name) << WholeBmp(kBmpSize, bmp.pixels).chopped(1);
+        }
+        QTest::newRow("8-bit BMP whose offset points into its colour table, a byte short")
+            << WithPixelDataOffset(WholeBmp(kBmpSize, BmpPixels::Indexed8), kColourTableAt).chopped(1);
+        QTest::newRow("24-bit BMP whose offset passes over 1000 bytes, a byte short")
+            << WithGapBeforePixelData(WholeBmp(kBmpSize, BmpPixels::Rgb24), 1000).chopped(1);
         QImage mono(6000, 6000, QImage::Format_Mono);
         mono.fill(1);
         QTest::newRow("1-bit BMP, 6000 square") << Encoded(mono, "BMP");
@@ -125,7 +147,20 @@ private slots:
         QTest::newRow("RGBA PNG of the 8K screen, at the pixel and row bounds")
             << ZeroPng({QSize(8192, 4096)}) << QSize(255, 127);
         QTest::newRow("JPEG of 1023 empty comments") << ManyCommentsJpeg(1023) << QSize(16, 16);
+        QTest::newRow("JPEG of 256 full comments, within 16 MiB") << ManyCommentsJpeg(256, kMostSegmentDataBytes)
+                                                                  << QSize(16, 16);
         QTest::newRow("BMP") << Encoded(photo, "BMP") << QSize(255, 191);
+        for (const NamedBmpPixels& bmp : kUncompressedBmps) {
+            QTest::addRow("%s BMP", bmp.name) << WholeBmp(kBmpSize, bmp.pixels) << QSize(255, 170);
+        }
+        for (const NamedBmpPixels& bmp : kRunLengthBmps) {
+            QTest::addRow("%s BMP", bmp.name) << WholeBmp(kBmpSize, bmp.pixels) << QSize(255, 170);
+            QTest::addRow("%s BMP cut short", bmp.name) << CutBmp(kBmpSize, bmp.pixels, 100) << QSize(255, 170);
+        }
+        QTest::newRow("8-bit BMP whose offset points into its colour table")
+            << WithPixelDataOffset(WholeBmp(kBmpSize, BmpPixels::Indexed8), kColourTableAt) << QSize(255, 170);
+        QTest::newRow("24-bit BMP whose offset passes over 1000 bytes")
+            << WithGapBeforePixelData(WholeBmp(kBmpSize, BmpPixels::Rgb24), 1000) << QSize(255, 170);
         QTest::newRow("last scan of 64 square 240 times: 249 scans") << RepeatedScanJpeg(QSize(64, 64), 240)
                                                                      << QSize(64, 64);
         QTest::newRow("flat 4000 square, progressive") << JpegBytes(Flat(QSize(4000, 4000), Qt::gray), true)

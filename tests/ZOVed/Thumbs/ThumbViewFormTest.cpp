@@ -135,7 +135,7 @@ private slots:
         const QByteArray photo = TestPictures::JpegBytes(TestPictures::PhotoLike(QSize(2048, 1536), 5), false);
         QTest::newRow("picture file over 64 MiB") << photo << (qint64{64} << 20) + 1;
         QTest::newRow("progressive 4:4:4 JPEG of 36 megapixels")
-            << TestPictures::FullColourClaimedSizeJpeg(6000, 40'000) << qint64{0};
+            << TestPictures::FullColourClaimedSizeJpeg(QSize(6000, 6000), 40'000) << qint64{0};
         QTest::newRow("JPEG cut short to fewer than pixels / 1024 bytes") << photo.left(2048) << qint64{0};
     }
     void PicturesTooCostlyForAThumbnailAreListedAndRecovered()
