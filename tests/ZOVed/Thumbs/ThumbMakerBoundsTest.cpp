@@ -144,8 +144,11 @@ private slots:
         }
         QTest::newRow("PNG, pixel data in chunks of 64 bytes") << SplitPixelData(Encoded(photo, "PNG"), 64)
                                                                 << QSize(255, 191);
-        QTest::newRow("RGBA PNG of the 8K screen, at the pixel and row bounds")
+        QTest::newRow("RGBA PNG of the 8K screen, at the pixel bound")
             << ZeroPng({QSize(8192, 4096)}) << QSize(255, 127);
+        QTest::newRow("RGBA PNG of the 8K screen standing") << ZeroPng({QSize(4096, 8192)}) << QSize(127, 255);
+        QTest::newRow("RGBA PNG of the 8K screen, interlaced")
+            << ZeroPng({QSize(8192, 4096), 8, ColourAlpha, true}) << QSize(255, 127);
         QTest::newRow("JPEG of 1023 empty comments") << ManyCommentsJpeg(1023) << QSize(16, 16);
         QTest::newRow("JPEG of 256 full comments, within 16 MiB") << ManyCommentsJpeg(256, kMostSegmentDataBytes)
                                                                   << QSize(16, 16);
