@@ -53,16 +53,6 @@ public:
     ReusedMemory& operator=(const ReusedMemory&) = delete;
 };
 
-QString WriteFile(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes)
-{
-    const QString path = folder.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        return {};
-    }
-    return path;
-}
-
 // As the thumbnail threads make it.
 QImage Thumbnail(const QString& path)
 {

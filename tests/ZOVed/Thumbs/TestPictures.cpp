@@ -1,6 +1,7 @@
 #include "TestPictures.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageWriter>
 #include <QLinearGradient>
 #include <QPainter>
@@ -85,6 +86,16 @@ QImage Described(const QImage& picture, int count, int letters)
 bool Save(const QImage& picture, const QString& path, const char* format, int quality)
 {
     return picture.save(path, format, quality);
+}
+
+QString WriteFile(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes)
+{
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        return {};
+    }
+    return path;
 }
 
 QByteArray Encoded(const QImage& picture, const char* format)

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QTemporaryDir>
 
 namespace ZOVed::TestPictures {
 
@@ -19,6 +20,9 @@ QImage Described(const QImage& picture, int count, int letters);
 // Saves the picture in the format (by content: "JPEG", "PNG", "BMP", ...); false when it
 // could not be written.
 bool Save(const QImage& picture, const QString& path, const char* format = "JPEG", int quality = 90);
+// The bytes written into a new file of the folder; its path, or empty when it could not be
+// written.
+QString WriteFile(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes);
 // The picture's bytes in the format; empty when it could not be encoded.
 QByteArray Encoded(const QImage& picture, const char* format);
 // A JPEG as Qt writes it, progressive or baseline.

@@ -41,16 +41,6 @@ const NamedBmpPixels kUncompressedBmps[]{{"8-bit", BmpPixels::Indexed8},
 const NamedBmpPixels kRunLengthBmps[]{{"RLE8", BmpPixels::Rle8}, {"RLE4", BmpPixels::Rle4}};
 const QSize kBmpSize(300, 200);
 
-QString WriteFile(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes)
-{
-    const QString path = folder.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        return {};
-    }
-    return path;
-}
-
 } // namespace
 
 class ThumbMakerBoundsTest : public QObject {
