@@ -7,52 +7,67 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 namespace ZOVed::TestPictures {
 
 namespace {
 
-constexpr int kZeroBlock = 64 * 1024;
+constexpr int kBlock = 64 * 1024;
+const std::array<Bytef, kBlock> kZeros{};
 
-// One zlib stream of zeros, fed as many at a time as `nextFeed` asks for (at most a block)
-// until it asks for none; then the stream is ended.
-QByteArray DeflatedZeros(const std::function<qint64(const z_stream&)>& nextFeed)
-{
-    z_stream stream{};
-    deflateInit(&stream, Z_BEST_COMPRESSION);
-    static const std::array<Bytef, kZeroBlock> zeros{};
-    std::array<Bytef, kZeroBlock> out{};
-    QByteArray compressed;
-    int flush = Z_NO_FLUSH;
-    int result = Z_OK;
-    while (result != Z_STREAM_END) {
-        if (stream.avail_in == 0 && flush == Z_NO_FLUSH) {
-            const qint64 feed = std::min<qint64>(nextFeed(stream), kZeroBlock);
-            if (feed <= 0) {
-                flush = Z_FINISH;
-            } else {
-                stream.next_in = const_cast<Bytef*>(zeros.data());
-                stream.avail_in = static_cast<uInt>(feed);
-            }
-        }
-        stream.next_out = out.data();
-        stream.avail_out = kZeroBlock;
-        result = deflate(&stream, flush);
-        compressed.append(reinterpret_cast<const char*>(out.data()), kZeroBlock - static_cast<int>(stream.avail_out));
+// One zlib stream, fed a piece at a time and ended once.
+class Deflater {
+public:
+    explicit Deflater(int level, int strategy = Z_DEFAULT_STRATEGY)
+    {
+        deflateInit2(&stream_, level, Z_DEFLATED, MAX_WBITS, 8, strategy);
     }
-    deflateEnd(&stream);
-    return compressed;
-}
+    ~Deflater() { deflateEnd(&stream_); }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    void Feed(const Bytef* data, std::size_t size) { Run(data, size, Z_NO_FLUSH); }
+    QByteArray Finish()
+    {
+        Run(nullptr, 0, Z_FINISH);
+        return compressed_;
+    }
+    qint64 Out() const { return static_cast<qint64>(stream_.total_out); }
+
+private:
+    // Deflates until zlib has taken every byte fed (or, finishing, ended the stream): it stops
+    // short of that only by filling the output.
+    void Run(const Bytef* data, std::size_t size, int flush)
+    {
+        stream_.next_in = const_cast<Bytef*>(data);
+        stream_.avail_in = static_cast<uInt>(size);
+        do {
+            stream_.next_out = out_.data();
+            stream_.avail_out = kBlock;
+            deflate(&stream_, flush);
+            compressed_.append(reinterpret_cast<const char*>(out_.data()),
+                               kBlock - static_cast<int>(stream_.avail_out));
+        } while (stream_.avail_out == 0);
+    }
+
+    z_stream stream_{};
+    std::array<Bytef, kBlock> out_{};
+    QByteArray compressed_;
+};
 
 PngHeader GreyHeader(const QSize& size)
 {
     return {size, 8, Grey};
 }
 
+// `count` zeros, compressed as tightly as zlib can.
 QByteArray Zeros(qint64 count)
 {
-    return DeflatedZeros([count](const z_stream& stream) { return count - static_cast<qint64>(stream.total_in); });
+    Deflater zeros(Z_BEST_COMPRESSION);
+    for (qint64 left = count; left > 0; left -= kBlock) {
+        zeros.Feed(kZeros.data(), static_cast<std::size_t>(std::min<qint64>(left, kBlock)));
+    }
+    return zeros.Finish();
 }
 
 // A PNG of zeros laid out as the header gives, with `chunks` before or after its pixel data.
@@ -66,35 +81,19 @@ QByteArray Around(const PngHeader& header, const QByteArray& chunks, ChunksAt at
 // Huffman codes only.
 QByteArray NoiseData(const PngHeader& header)
 {
-    z_stream stream{};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_HUFFMAN_ONLY);
-    QByteArray compressed;
+    Deflater noise(Z_DEFAULT_COMPRESSION, Z_HUFFMAN_ONLY);
     std::vector<Bytef> row;
-    std::array<Bytef, kZeroBlock> out{};
     std::uint32_t state = 1;
-    const std::vector<qint64> lengths = PngRowLengths(header);
-    for (std::size_t i = 0; i <= lengths.size(); ++i) {
-        const bool last = i == lengths.size();
-        row.assign(last ? 0 : static_cast<std::size_t>(lengths[i]) + 1, 0);
-        if (!last) {
-            row[0] = 4;  // Paeth
-            for (std::size_t k = 1; k < row.size(); ++k) {
-                state = state * 1664525U + 1013904223U;
-                row[k] = static_cast<Bytef>(state >> 29);
-            }
+    for (const qint64 length : PngRowLengths(header)) {
+        row.assign(static_cast<std::size_t>(length) + 1, 0);
+        row[0] = 4;  // Paeth
+        for (std::size_t k = 1; k < row.size(); ++k) {
+            state = state * 1664525U + 1013904223U;
+            row[k] = static_cast<Bytef>(state >> 29);
         }
-        stream.next_in = row.data();
-        stream.avail_in = static_cast<uInt>(row.size());
-        do {
-            stream.next_out = out.data();
-            stream.avail_out = kZeroBlock;
-            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
-            compressed.append(reinterpret_cast<const char*>(out.data()),
-                              kZeroBlock - static_cast<int>(stream.avail_out));
-        } while (stream.avail_out == 0);
+        noise.Feed(row.data(), row.size());
     }
-    deflateEnd(&stream);
-    return compressed;
+    return noise.Finish();
 }
 
 } // namespace
@@ -111,10 +110,11 @@ QByteArray NoisePng(const PngHeader& header)
 
 QByteArray TrailingZerosPng(qint64 compressedBytes)
 {
-    const QByteArray compressed = DeflatedZeros([compressedBytes](const z_stream& stream) {
-        return static_cast<qint64>(stream.total_out) < compressedBytes ? kZeroBlock : 0;
-    });
-    return PngFile(GreyHeader(QSize(1, 1)), compressed);
+    Deflater zeros(Z_BEST_COMPRESSION);
+    while (zeros.Out() < compressedBytes) {
+        zeros.Feed(kZeros.data(), kBlock);
+    }
+    return PngFile(GreyHeader(QSize(1, 1)), zeros.Finish());
 }
 
 QByteArray CompressedTextPng(int chunks, qint64 textBytes)
