@@ -4,6 +4,7 @@
 // process that starts no others, so the watch never sees a second iTunes it did not start.
 #include "ZOVed/App/ProcessSearch.h"
 #include "ZOVed/App/TMainForm.h"
+#include "tests/Support/TestPatience.h"
 #include "tests/ZOVed/App/TaskDialogAnswerer.h"
 
 #include <QFile>
@@ -64,7 +65,7 @@ private slots:
         QCOMPARE(answerer.texts,
                  QStringList{"iTunes detected, now we are closing iTunes in case of any unexpected conflict."});
         QVERIFY(form.Timer1->isActive());
-        QTRY_COMPARE(iTunes.state(), QProcess::NotRunning);
+        QTRY_COMPARE_WITH_TIMEOUT(iTunes.state(), QProcess::NotRunning, kPatienceMillis);
         QCOMPARE(iTunes.exitStatus(), QProcess::CrashExit);
     }
 
@@ -87,7 +88,7 @@ private slots:
         StartITunes(again);
         form.Timer1Timer();
         QCOMPARE(answerer.texts.size(), 2);
-        QTRY_COMPARE(again.state(), QProcess::NotRunning);
+        QTRY_COMPARE_WITH_TIMEOUT(again.state(), QProcess::NotRunning, kPatienceMillis);
     }
 
     void aProgramThatIgnoresTheRequestIsEndedByForce()

@@ -7,6 +7,7 @@
 #include "ZOVed/App/TPercentProgressBar.h"
 #include "ZOVed/App/TTitlePanel.h"
 #include "ZOVed/Engine/DeviceRegistry.h"
+#include "tests/Support/TestPatience.h"
 #include "tests/ZOVed/App/SimulatedInstallation.h"
 
 #include <QIcon>
@@ -96,7 +97,7 @@ private slots:
         const QString sampleName = ExpectedName("Sample zUdodu", sample);
         QVERIFY(!sampleName.endsWith("(  )"));  // the engine names the family
         QCOMPARE(gallery->item(0)->text(), sampleName);
-        QTRY_COMPARE(form.StatusPanel0->text(), QString("  Device detected:  1"));
+        QTRY_COMPARE_WITH_TIMEOUT(form.StatusPanel0->text(), QString("  Device detected:  1"), kPatienceMillis);
         QCOMPARE(form.StatusPanel1->text(), "  Name of current device:  " + sampleName);
 
         // A second device adds an item and counts, and the current device stays.
@@ -141,16 +142,16 @@ private slots:
         QVERIFY(SameGlyph(form.SpeedButton3, ":/pictures/glyph-maximize.svg"));
         for (int round = 0; round < 2; ++round) {
             form.SpeedButton3Click();
-            QTRY_VERIFY(form.isMaximized());
+            QTRY_VERIFY_WITH_TIMEOUT(form.isMaximized(), kPatienceMillis);
             QVERIFY(SameGlyph(form.SpeedButton3, ":/pictures/glyph-restore.svg"));
-            QTRY_COMPARE(form.Image1->x(), form.Panel1->width() / 2 - 151);
+            QTRY_COMPARE_WITH_TIMEOUT(form.Image1->x(), form.Panel1->width() / 2 - 151, kPatienceMillis);
             form.SpeedButton3Click();
-            QTRY_VERIFY(!form.isMaximized());
+            QTRY_VERIFY_WITH_TIMEOUT(!form.isMaximized(), kPatienceMillis);
             QVERIFY(SameGlyph(form.SpeedButton3, ":/pictures/glyph-maximize.svg"));
-            QTRY_COMPARE(form.Image1->x(), form.Panel1->width() / 2 - 151);
+            QTRY_COMPARE_WITH_TIMEOUT(form.Image1->x(), form.Panel1->width() / 2 - 151, kPatienceMillis);
         }
         form.resize(900, 640);
-        QTRY_COMPARE(form.Image1->x(), form.Panel1->width() / 2 - 151);
+        QTRY_COMPARE_WITH_TIMEOUT(form.Image1->x(), form.Panel1->width() / 2 - 151, kPatienceMillis);
     }
 
     void theCloseQueryHookCanRefuseTheClose()

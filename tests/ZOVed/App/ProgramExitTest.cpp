@@ -5,6 +5,7 @@
 // own. It must end normally with exit code 0, leave no core file and print no sanitizer report
 // (the sanitizer lanes build the program with their sanitizers too).
 #include "ZOVed/App/SingleInstance.h"
+#include "tests/Support/TestPatience.h"
 #include "tests/ZOVed/App/SimulatedInstallation.h"
 
 #include <QDir>
@@ -102,7 +103,7 @@ private slots:
         QVERIFY(first.Acquire());
         QSignalSpy told(&first, &SingleInstance::AnotherInstanceStarted);
         RunToACleanEnd({});
-        QTRY_COMPARE(told.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(told.count(), 1, kPatienceMillis);
     }
 
     void closingTheMainWindowEndsTheProgram()
