@@ -37,7 +37,7 @@ class ITunesWatchTest : public QObject {
         }
         process.start(name, {"60"});
         // Started means the copy runs: the modifier has run and the exec is done.
-        QVERIFY(process.waitForStarted());
+        QVERIFY(process.waitForStarted(kPatienceMillis));
     }
 
 private slots:
@@ -49,7 +49,7 @@ private slots:
         QVERIFY(!util_FindProcessByName("iTunes", false));
         QCOMPARE(iTunes.state(), QProcess::Running);
         iTunes.kill();
-        iTunes.waitForFinished();
+        iTunes.waitForFinished(kPatienceMillis);
         QVERIFY(!util_FindProcessByName("iTunes.exe", false));
     }
 
@@ -81,7 +81,7 @@ private slots:
         form.Timer1Timer();
         QCOMPARE(answerer.texts.size(), 1);
         QCOMPARE(iTunes.state(), QProcess::Running);
-        QTRY_COMPARE_WITH_TIMEOUT(iTunes.state(), QProcess::NotRunning, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(iTunes.state(), QProcess::NotRunning, kPatienceMillis);
 
         // An iTunes started afterwards is another process, and is warned about in its turn.
         QProcess again;
@@ -99,7 +99,7 @@ private slots:
         QVERIFY(util_FindProcessByName("iTunes.exe", true));
 
         QCOMPARE(iTunes.state(), QProcess::Running);
-        QTRY_COMPARE_WITH_TIMEOUT(iTunes.state(), QProcess::NotRunning, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(iTunes.state(), QProcess::NotRunning, kPatienceMillis);
     }
 };
 

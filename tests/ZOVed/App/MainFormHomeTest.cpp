@@ -113,7 +113,7 @@ private slots:
         g_Async_On_Decice_Connected(kDevice);
         form_ = std::make_unique<TMainForm>();
         form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get(), kPatienceMillis));
     }
 
     void cleanup()

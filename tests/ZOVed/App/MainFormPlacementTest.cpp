@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(available.size(), kScreenSize);
         TMainForm form;
         form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(QTest::qWaitForWindowExposed(&form, kPatienceMillis));
         CheckReachable(form, available);
         // Ten pixels from the screen's edge, as from the window's own edge where the window fits.
         QCOMPARE(available.right() - OnScreen(*form.SpeedButton1).right(), 10);

@@ -76,7 +76,7 @@ private slots:
         QVERIFY(install_.PlugSampleDevice("sample"));
         TSplashForm splash;
         splash.show();
-        QTRY_VERIFY_WITH_TIMEOUT(!splash.isVisible(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!splash.isVisible(), kPatienceMillis);
 
         QVERIFY(splash.LoadSucceeded());
         QVERIFY(splash.TickCount() >= 30);
@@ -90,7 +90,7 @@ private slots:
         QListWidget* gallery = form.dxGalleryControl1;
 
         // The sample device, plugged in before the start, is current and checked.
-        QTRY_COMPARE_WITH_TIMEOUT(gallery->count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(gallery->count(), 1, kPatienceMillis);
         void* const sample = Device(gallery->item(0));
         QCOMPARE(g_pCurrentDevice.load(), sample);
         QCOMPARE(CheckedDevice(gallery), sample);
@@ -102,7 +102,7 @@ private slots:
 
         // A second device adds an item and counts, and the current device stays.
         QVERIFY(install_.PlugSampleDevice("second", "Second zUdodu"));
-        QTRY_COMPARE_WITH_TIMEOUT(gallery->count(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(gallery->count(), 2, kPatienceMillis);
         void* const second = Device(gallery->item(1));
         QCOMPARE(gallery->item(1)->text(), ExpectedName("Second zUdodu", second));
         QCOMPARE(form.StatusPanel0->text(), QString("  Device detected:  2"));
@@ -120,7 +120,7 @@ private slots:
         // Unplugging the current device makes the first remaining one current, and the check
         // mark goes with it.
         QVERIFY(install_.Unplug("second"));
-        QTRY_COMPARE_WITH_TIMEOUT(gallery->count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(gallery->count(), 1, kPatienceMillis);
         QCOMPARE(g_pCurrentDevice.load(), sample);
         QCOMPARE(CheckedDevice(gallery), sample);
         QCOMPARE(form.StatusPanel0->text(), QString("  Device detected:  1"));
@@ -128,7 +128,7 @@ private slots:
 
         // Unplugging the last device empties the status bar.
         QVERIFY(install_.Unplug("sample"));
-        QTRY_COMPARE_WITH_TIMEOUT(gallery->count(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(gallery->count(), 0, kPatienceMillis);
         QCOMPARE(g_pCurrentDevice.load(), nullptr);
         QCOMPARE(form.StatusPanel0->text(), QString("  Device detected:  0"));
         QCOMPARE(form.StatusPanel1->text(), QString("  Name of current device:"));

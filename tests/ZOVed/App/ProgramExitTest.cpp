@@ -23,10 +23,6 @@ using namespace ZOVed;
 
 namespace {
 
-// Generous: the splash alone takes four seconds, and a sanitizer build on a busy machine is slow.
-constexpr int kEndMillis = 240000;
-constexpr int kStartMillis = 60000;
-
 using Variables = std::initializer_list<std::pair<const char*, const char*>>;
 
 // What the stand-in user says it did, in order.
@@ -64,8 +60,8 @@ class ProgramExitTest : public QObject {
         program.setWorkingDirectory(workFolder_->path());
         QSignalSpy finished(&program, &QProcess::finished);
         program.start(PROGRAM_PATH);
-        QVERIFY(program.waitForStarted(kStartMillis));
-        QVERIFY2(finished.wait(kEndMillis), "the program did not end");
+        QVERIFY(program.waitForStarted(kPatienceMillis));
+        QVERIFY2(finished.wait(kPatienceMillis), "the program did not end");
 
         const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
         static const QRegularExpression sanitizerReport("ERROR: \\w*Sanitizer|runtime error:");

@@ -61,7 +61,7 @@ private slots:
         QSignalSpy finished(&program, &QProcess::finished);
         program.start(PROGRAM_PATH);
 
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kPatienceMillis);
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(told.count(), 1, kPatienceMillis);

@@ -263,7 +263,7 @@ private slots:
         TThmbViewForm form(nullptr);
         form.resize(700, 400);
         form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(QTest::qWaitForWindowExposed(&form, kPatienceMillis));
         form.LoadFileList(pictures.items);
         TrkView& grid = *form.viewMain;
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(0).center());
@@ -323,7 +323,7 @@ private slots:
         TThmbViewForm form(nullptr);
         form.resize(700, 400);
         form.show();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(QTest::qWaitForWindowActive(&form, kPatienceMillis));
         form.LoadFileList(pictures.items);
         QTRY_VERIFY_WITH_TIMEOUT(AllThumbnailsMade(form), kPatienceMillis);
         form.CheckBox1->setChecked(true);
