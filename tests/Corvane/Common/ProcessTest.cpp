@@ -4,6 +4,7 @@
 #include "Corvane/Common/UniqueFd.h"
 #include "tests/Support/ScopedEnv.h"
 #include "tests/Support/TestFiles.h"
+#include "tests/Support/TestPatience.h"
 
 #include <gtest/gtest.h>
 
@@ -193,7 +194,7 @@ TEST_F(KillProcessesByNameTest, EndsProcessesOfThatNameInAnyCaseAndNoOther)
 
     Corvane::KillProcessesByName(u"killme.EXE");
 
-    EXPECT_TRUE(same.WaitFor(5s));
+    EXPECT_TRUE(same.WaitFor(kPatience));
     EXPECT_TRUE(EndedBySigkill(same));
     EXPECT_TRUE(DiesOfATermSignalNow(longer));
     EXPECT_TRUE(DiesOfATermSignalNow(shorter));
