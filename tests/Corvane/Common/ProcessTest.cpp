@@ -113,6 +113,7 @@ TEST(ChildProcessTest, ARunningProcessIsWaitedForWithATimeOutAndEndedOnRequest)
 {
     ChildProcess process;
     ASSERT_TRUE(process.StartHidden({"/bin/sleep", "30"}));
+    // Must time out: short, as it only bounds how long the test looks for an end that must not come.
     EXPECT_FALSE(process.WaitFor(100ms));
     process.Kill();
     EXPECT_TRUE(process.WaitFor(0ms));
