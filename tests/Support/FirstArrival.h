@@ -2,8 +2,8 @@
 // The first device that Apple's device library (or its stand-in) announces, handed from the
 // library's notification thread to the test.
 #include "Corvane/Device/Apple/iTunesIntf/AppleApi.h"
+#include "tests/Support/TestPatience.h"
 
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -23,7 +23,7 @@ public:
     AMDeviceRef Wait()
     {
         std::unique_lock guard(lock_);
-        arrived_.wait_for(guard, std::chrono::seconds(10), [&] { return device_ != nullptr; });
+        arrived_.wait_for(guard, kPatience, [&] { return device_ != nullptr; });
         return device_;
     }
 

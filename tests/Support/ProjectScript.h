@@ -1,6 +1,8 @@
 #pragma once
 // Runs one of the project's scripts as a user runs it, its output passed through. The test
 // program that includes this defines SCRIPTS_DIR, the project's scripts/ folder.
+#include "tests/Support/TestPatience.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -11,5 +13,6 @@ inline bool RunProjectScript(const QString& script, const QStringList& arguments
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start(QString(SCRIPTS_DIR) + "/" + script, arguments);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return process.waitForFinished(kPatienceMillis) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
 }

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/Support/TestPatience.h"
+
 namespace {
 
 constexpr auto kExecutable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
@@ -55,7 +57,7 @@ public:
         environment.insert("DISPLAY", ":0");
         process.setProcessEnvironment(environment);
         process.start(root_.filePath("scripts/" + script), arguments);
-        if (!process.waitForFinished() || process.exitCode() != 0) {
+        if (!process.waitForFinished(kPatienceMillis) || process.exitCode() != 0) {
             return {"failed: " + QString::fromLocal8Bit(process.readAllStandardError())};
         }
         QFile calls(root_.filePath("calls"));

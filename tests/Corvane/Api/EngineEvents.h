@@ -1,11 +1,12 @@
 #pragma once
 // What the engine tells the program through its callbacks, recorded in order for a test. The
 // engine calls plain function pointers, so the recorder is one process-wide object; a test
-// installs it with Install and reads it with the Wait... functions, which give up after a
-// generous time so that a missing callback fails the test instead of hanging it.
+// installs it with Install and reads it with the Wait... functions, which give up after the
+// tests' patience so that a missing callback fails the test instead of hanging it.
 #include "Corvane/Api/GuiCallbacks.h"
 #include "tests/Corvane/Api/DeviceInfoMapDecoder.h"
 #include "tests/Corvane/Api/EngineLibrary.h"
+#include "tests/Support/TestPatience.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -26,8 +27,6 @@ struct DeviceEvent {
 
 class EngineEvents {
 public:
-    static constexpr std::chrono::seconds kPatience{30};
-
     // Fills the slots of the engine's GUI_CALLBACKS with this recorder's callbacks.
     void Install(EngineLibrary& engine);
 

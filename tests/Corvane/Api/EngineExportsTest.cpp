@@ -15,6 +15,7 @@
 #include "tests/Corvane/Api/EngineLibrary.h"
 #include "tests/Support/SampleDeviceCopy.h"
 #include "tests/Support/SimInstall.h"
+#include "tests/Support/TestPatience.h"
 
 #include <gtest/gtest.h>
 
@@ -417,7 +418,7 @@ TEST_F(EngineTest, DeviceUnpluggedDuringAScanStaysUntilTheScanEnds)
 
     // The scan is kept from ending until the engine has announced the device gone and dropped
     // its list's reference; the scan's own reference must keep the device until then.
-    events_.HoldScanCompletion(EngineEvents::kPatience);
+    events_.HoldScanCompletion(kPatience);
     StartPhotoScan(device);
     ASSERT_TRUE(events_.WaitForDeviceEvents(2));
     EXPECT_FALSE(events_.DeviceEvents()[1].connected);
@@ -495,8 +496,8 @@ TEST_F(EngineTest, InitializeDeletesTheTemporaryRootsMovedAsideByThisRunAndEarli
     FolderMoves moves({program, cleared});
     Start();
     EXPECT_FALSE(fs::exists(root.parent_path()));
-    const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (fs::exists(fs::symlink_status(cleared)) && std::chrono::steady_clock::now() < patience) {
+    const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+    while (fs::exists(fs::symlink_status(cleared)) && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_FALSE(fs::exists(fs::symlink_status(cleared)));

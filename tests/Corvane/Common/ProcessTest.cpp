@@ -4,6 +4,7 @@
 #include "Corvane/Common/UniqueFd.h"
 #include "tests/Support/ScopedEnv.h"
 #include "tests/Support/TestFiles.h"
+#include "tests/Support/TestPatience.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,7 @@ TEST(ChildProcessTest, ARunningProcessIsWaitedForWithATimeOutAndEndedOnRequest)
 {
     ChildProcess process;
     ASSERT_TRUE(process.StartHidden({"/bin/sleep", "30"}));
+    // Must time out: short, as it only bounds how long the test looks for an end that must not come.
     EXPECT_FALSE(process.WaitFor(100ms));
     process.Kill();
     EXPECT_TRUE(process.WaitFor(0ms));
@@ -193,7 +195,7 @@ TEST_F(KillProcessesByNameTest, EndsProcessesOfThatNameInAnyCaseAndNoOther)
 
     Corvane::KillProcessesByName(u"killme.EXE");
 
-    EXPECT_TRUE(same.WaitFor(5s));
+    EXPECT_TRUE(same.WaitFor(kPatience));
     EXPECT_TRUE(EndedBySigkill(same));
     EXPECT_TRUE(DiesOfATermSignalNow(longer));
     EXPECT_TRUE(DiesOfATermSignalNow(shorter));

@@ -1,5 +1,7 @@
 #include "tests/PlatformStandIns/MobileDevice/NotificationRecorder.h"
 
+#include "tests/Support/TestPatience.h"
+
 void NotificationRecorder::Callback(const AMDeviceNotificationRecord* record, void* context)
 {
     auto& recorder = *static_cast<NotificationRecorder*>(context);
@@ -13,10 +15,10 @@ void NotificationRecorder::Callback(const AMDeviceNotificationRecord* record, vo
         recorder.onEvent(event);
 }
 
-std::optional<NotificationRecorder::Event> NotificationRecorder::WaitFor(size_t index, std::chrono::milliseconds timeout)
+std::optional<NotificationRecorder::Event> NotificationRecorder::WaitFor(size_t index)
 {
     std::unique_lock guard(lock);
-    if (!changed.wait_for(guard, timeout, [&] { return events.size() > index; }))
+    if (!changed.wait_for(guard, kPatience, [&] { return events.size() > index; }))
         return std::nullopt;
     return events[index];
 }

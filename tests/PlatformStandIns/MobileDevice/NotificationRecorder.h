@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -20,8 +19,9 @@ public:
     // The callback to subscribe with; the recorder is its context.
     static void Callback(const AMDeviceNotificationRecord* record, void* context);
 
-    // The event with this index (0 first), once it came; nothing when it did not within the time.
-    std::optional<Event> WaitFor(size_t index, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // The event with this index (0 first), once it came; nothing when it did not within the tests'
+    // patience.
+    std::optional<Event> WaitFor(size_t index);
     size_t Count();
 
     // Runs inside each callback, after the event is recorded.

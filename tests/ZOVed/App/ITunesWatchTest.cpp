@@ -4,6 +4,7 @@
 // process that starts no others, so the watch never sees a second iTunes it did not start.
 #include "ZOVed/App/ProcessSearch.h"
 #include "ZOVed/App/TMainForm.h"
+#include "tests/Support/TestPatience.h"
 #include "tests/ZOVed/App/TaskDialogAnswerer.h"
 
 #include <QFile>
@@ -36,7 +37,7 @@ class ITunesWatchTest : public QObject {
         }
         process.start(name, {"60"});
         // Started means the copy runs: the modifier has run and the exec is done.
-        QVERIFY(process.waitForStarted());
+        QVERIFY(process.waitForStarted(kPatienceMillis));
     }
 
 private slots:
@@ -48,7 +49,7 @@ private slots:
         QVERIFY(!util_FindProcessByName("iTunes", false));
         QCOMPARE(iTunes.state(), QProcess::Running);
         iTunes.kill();
-        iTunes.waitForFinished();
+        iTunes.waitForFinished(kPatienceMillis);
         QVERIFY(!util_FindProcessByName("iTunes.exe", false));
     }
 
@@ -64,7 +65,7 @@ private slots:
         QCOMPARE(answerer.texts,
                  QStringList{"iTunes detected, now we are closing iTunes in case of any unexpected conflict."});
         QVERIFY(form.Timer1->isActive());
-        QTRY_COMPARE(iTunes.state(), QProcess::NotRunning);
+        QTRY_COMPARE_WITH_TIMEOUT(iTunes.state(), QProcess::NotRunning, kPatienceMillis);
         QCOMPARE(iTunes.exitStatus(), QProcess::CrashExit);
     }
 
@@ -80,14 +81,14 @@ private slots:
         form.Timer1Timer();
         QCOMPARE(answerer.texts.size(), 1);
         QCOMPARE(iTunes.state(), QProcess::Running);
-        QTRY_COMPARE_WITH_TIMEOUT(iTunes.state(), QProcess::NotRunning, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(iTunes.state(), QProcess::NotRunning, kPatienceMillis);
 
         // An iTunes started afterwards is another process, and is warned about in its turn.
         QProcess again;
         StartITunes(again);
         form.Timer1Timer();
         QCOMPARE(answerer.texts.size(), 2);
-        QTRY_COMPARE(again.state(), QProcess::NotRunning);
+        QTRY_COMPARE_WITH_TIMEOUT(again.state(), QProcess::NotRunning, kPatienceMillis);
     }
 
     void aProgramThatIgnoresTheRequestIsEndedByForce()
@@ -98,7 +99,7 @@ private slots:
         QVERIFY(util_FindProcessByName("iTunes.exe", true));
 
         QCOMPARE(iTunes.state(), QProcess::Running);
-        QTRY_COMPARE_WITH_TIMEOUT(iTunes.state(), QProcess::NotRunning, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(iTunes.state(), QProcess::NotRunning, kPatienceMillis);
     }
 };
 

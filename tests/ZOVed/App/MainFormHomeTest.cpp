@@ -9,6 +9,7 @@
 #include "ZOVed/Engine/EngineApi.h"
 #include "ZOVed/ScanPage/MainFormScanPageHost.h"
 #include "ZOVed/ScanPage/TScanFrame.h"
+#include "tests/Support/TestPatience.h"
 #include "tests/ZOVed/ScanPage/FakeEngine.h"
 #include "tests/ZOVed/ScanPage/ModalAnswer.h"
 
@@ -63,14 +64,14 @@ class MainFormHomeTest : public QObject {
     void BackupSucceeds()
     {
         engine_->callbacks.pfnNotifyBackupComplete(EventCallback::OPERATION_SUCCEEDED);
-        QTRY_COMPARE(ScanFrame->State(), SPS_SCANNING);
+        QTRY_COMPARE_WITH_TIMEOUT(ScanFrame->State(), SPS_SCANNING, kPatienceMillis);
         QCOMPARE(engine_->scans.size(), std::size_t{1});
     }
 
     void ScanReports(void* buffer)
     {
         engine_->scans.back().done(buffer);
-        QTRY_VERIFY(!ScanFrame->ScanPending());
+        QTRY_VERIFY_WITH_TIMEOUT(!ScanFrame->ScanPending(), kPatienceMillis);
     }
 
     void WalkToHome(Road road)
@@ -80,7 +81,7 @@ class MainFormHomeTest : public QObject {
         case Road::ResultsHomeButton:
             BackupSucceeds();
             ScanReports(Corvane::WriteVozeradoInfosBuffer(std::span<Corvane::VozeradoInfoBase* const>()));
-            QTRY_COMPARE(ScanFrame->State(), SPS_RESULTS);
+            QTRY_COMPARE_WITH_TIMEOUT(ScanFrame->State(), SPS_RESULTS, kPatienceMillis);
             form_->SpeedButton5->click();
             break;
         case Road::YesToBackupCancel:
@@ -100,7 +101,7 @@ class MainFormHomeTest : public QObject {
             engine_->callbacks.pfnNotifyBackupComplete(EventCallback::OPERATION_FAILED);
             break;
         }
-        QTRY_COMPARE(ScanFrame->State(), SPS_HOME);
+        QTRY_COMPARE_WITH_TIMEOUT(ScanFrame->State(), SPS_HOME, kPatienceMillis);
         QVERIFY(form_->cxPageControl1->isVisible());
     }
 
@@ -112,7 +113,7 @@ private slots:
         g_Async_On_Decice_Connected(kDevice);
         form_ = std::make_unique<TMainForm>();
         form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get(), kPatienceMillis));
     }
 
     void cleanup()

@@ -3,6 +3,7 @@
 // a 1024 x 768 screen of the offscreen platform, set up before the application starts.
 #include "ZOVed/App/TMainForm.h"
 #include "ZOVed/App/WindowPlacement.h"
+#include "tests/Support/TestPatience.h"
 
 #include <QApplication>
 #include <QFile>
@@ -79,13 +80,13 @@ private slots:
         QCOMPARE(available.size(), kScreenSize);
         TMainForm form;
         form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(QTest::qWaitForWindowExposed(&form, kPatienceMillis));
         CheckReachable(form, available);
         // Ten pixels from the screen's edge, as from the window's own edge where the window fits.
         QCOMPARE(available.right() - OnScreen(*form.SpeedButton1).right(), 10);
 
         form.move(available.topLeft() + QPoint(200, 10));
-        QTRY_COMPARE(form.pos(), available.topLeft() + QPoint(200, 10));
+        QTRY_COMPARE_WITH_TIMEOUT(form.pos(), available.topLeft() + QPoint(200, 10), kPatienceMillis);
         CheckReachable(form, available);
     }
 };

@@ -7,6 +7,7 @@
 #include "ZOVed/App/TPercentProgressBar.h"
 #include "ZOVed/App/TTitlePanel.h"
 #include "ZOVed/Engine/DeviceRegistry.h"
+#include "tests/Support/TestPatience.h"
 #include "tests/ZOVed/App/SimulatedInstallation.h"
 
 #include <QIcon>
@@ -75,7 +76,7 @@ private slots:
         QVERIFY(install_.PlugSampleDevice("sample"));
         TSplashForm splash;
         splash.show();
-        QTRY_VERIFY_WITH_TIMEOUT(!splash.isVisible(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!splash.isVisible(), kPatienceMillis);
 
         QVERIFY(splash.LoadSucceeded());
         QVERIFY(splash.TickCount() >= 30);
@@ -89,19 +90,19 @@ private slots:
         QListWidget* gallery = form.dxGalleryControl1;
 
         // The sample device, plugged in before the start, is current and checked.
-        QTRY_COMPARE_WITH_TIMEOUT(gallery->count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(gallery->count(), 1, kPatienceMillis);
         void* const sample = Device(gallery->item(0));
         QCOMPARE(g_pCurrentDevice.load(), sample);
         QCOMPARE(CheckedDevice(gallery), sample);
         const QString sampleName = ExpectedName("Sample zUdodu", sample);
         QVERIFY(!sampleName.endsWith("(  )"));  // the engine names the family
         QCOMPARE(gallery->item(0)->text(), sampleName);
-        QTRY_COMPARE(form.StatusPanel0->text(), QString("  Device detected:  1"));
+        QTRY_COMPARE_WITH_TIMEOUT(form.StatusPanel0->text(), QString("  Device detected:  1"), kPatienceMillis);
         QCOMPARE(form.StatusPanel1->text(), "  Name of current device:  " + sampleName);
 
         // A second device adds an item and counts, and the current device stays.
         QVERIFY(install_.PlugSampleDevice("second", "Second zUdodu"));
-        QTRY_COMPARE_WITH_TIMEOUT(gallery->count(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(gallery->count(), 2, kPatienceMillis);
         void* const second = Device(gallery->item(1));
         QCOMPARE(gallery->item(1)->text(), ExpectedName("Second zUdodu", second));
         QCOMPARE(form.StatusPanel0->text(), QString("  Device detected:  2"));
@@ -119,7 +120,7 @@ private slots:
         // Unplugging the current device makes the first remaining one current, and the check
         // mark goes with it.
         QVERIFY(install_.Unplug("second"));
-        QTRY_COMPARE_WITH_TIMEOUT(gallery->count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(gallery->count(), 1, kPatienceMillis);
         QCOMPARE(g_pCurrentDevice.load(), sample);
         QCOMPARE(CheckedDevice(gallery), sample);
         QCOMPARE(form.StatusPanel0->text(), QString("  Device detected:  1"));
@@ -127,7 +128,7 @@ private slots:
 
         // Unplugging the last device empties the status bar.
         QVERIFY(install_.Unplug("sample"));
-        QTRY_COMPARE_WITH_TIMEOUT(gallery->count(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(gallery->count(), 0, kPatienceMillis);
         QCOMPARE(g_pCurrentDevice.load(), nullptr);
         QCOMPARE(form.StatusPanel0->text(), QString("  Device detected:  0"));
         QCOMPARE(form.StatusPanel1->text(), QString("  Name of current device:"));
@@ -141,16 +142,16 @@ private slots:
         QVERIFY(SameGlyph(form.SpeedButton3, ":/pictures/glyph-maximize.svg"));
         for (int round = 0; round < 2; ++round) {
             form.SpeedButton3Click();
-            QTRY_VERIFY(form.isMaximized());
+            QTRY_VERIFY_WITH_TIMEOUT(form.isMaximized(), kPatienceMillis);
             QVERIFY(SameGlyph(form.SpeedButton3, ":/pictures/glyph-restore.svg"));
-            QTRY_COMPARE(form.Image1->x(), form.Panel1->width() / 2 - 151);
+            QTRY_COMPARE_WITH_TIMEOUT(form.Image1->x(), form.Panel1->width() / 2 - 151, kPatienceMillis);
             form.SpeedButton3Click();
-            QTRY_VERIFY(!form.isMaximized());
+            QTRY_VERIFY_WITH_TIMEOUT(!form.isMaximized(), kPatienceMillis);
             QVERIFY(SameGlyph(form.SpeedButton3, ":/pictures/glyph-maximize.svg"));
-            QTRY_COMPARE(form.Image1->x(), form.Panel1->width() / 2 - 151);
+            QTRY_COMPARE_WITH_TIMEOUT(form.Image1->x(), form.Panel1->width() / 2 - 151, kPatienceMillis);
         }
         form.resize(900, 640);
-        QTRY_COMPARE(form.Image1->x(), form.Panel1->width() / 2 - 151);
+        QTRY_COMPARE_WITH_TIMEOUT(form.Image1->x(), form.Panel1->width() / 2 - 151, kPatienceMillis);
     }
 
     void theCloseQueryHookCanRefuseTheClose()

@@ -5,6 +5,7 @@
 // own. It must end normally with exit code 0, leave no core file and print no sanitizer report
 // (the sanitizer lanes build the program with their sanitizers too).
 #include "ZOVed/App/SingleInstance.h"
+#include "tests/Support/TestPatience.h"
 #include "tests/ZOVed/App/SimulatedInstallation.h"
 
 #include <QDir>
@@ -21,10 +22,6 @@
 using namespace ZOVed;
 
 namespace {
-
-// Generous: the splash alone takes four seconds, and a sanitizer build on a busy machine is slow.
-constexpr int kEndMillis = 240000;
-constexpr int kStartMillis = 60000;
 
 using Variables = std::initializer_list<std::pair<const char*, const char*>>;
 
@@ -63,8 +60,8 @@ class ProgramExitTest : public QObject {
         program.setWorkingDirectory(workFolder_->path());
         QSignalSpy finished(&program, &QProcess::finished);
         program.start(PROGRAM_PATH);
-        QVERIFY(program.waitForStarted(kStartMillis));
-        QVERIFY2(finished.wait(kEndMillis), "the program did not end");
+        QVERIFY(program.waitForStarted(kPatienceMillis));
+        QVERIFY2(finished.wait(kPatienceMillis), "the program did not end");
 
         const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
         static const QRegularExpression sanitizerReport("ERROR: \\w*Sanitizer|runtime error:");
@@ -102,7 +99,7 @@ private slots:
         QVERIFY(first.Acquire());
         QSignalSpy told(&first, &SingleInstance::AnotherInstanceStarted);
         RunToACleanEnd({});
-        QTRY_COMPARE(told.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(told.count(), 1, kPatienceMillis);
     }
 
     void closingTheMainWindowEndsTheProgram()

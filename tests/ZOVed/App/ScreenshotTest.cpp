@@ -7,6 +7,7 @@
 #include "ZOVed/App/TMainForm.h"
 #include "ZOVed/App/TSplashForm.h"
 #include "ZOVed/App/TTaskDialog.h"
+#include "tests/Support/TestPatience.h"
 #include "tests/ZOVed/App/SimulatedInstallation.h"
 
 #include <QApplication>
@@ -64,15 +65,15 @@ private slots:
     {
         TSplashForm splash;
         splash.show();
-        QTRY_VERIFY_WITH_TIMEOUT(splash.TickCount() >= 20, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(splash.TickCount() >= 20, kPatienceMillis);
         QVERIFY(Save(splash, "splash.png"));
-        QTRY_VERIFY_WITH_TIMEOUT(!splash.isVisible(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!splash.isVisible(), kPatienceMillis);
         QVERIFY(splash.LoadSucceeded());
 
         TMainForm form;
         form.show();
-        QTRY_COMPARE_WITH_TIMEOUT(form.dxGalleryControl1->count(), 1, 10000);
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_COMPARE_WITH_TIMEOUT(form.dxGalleryControl1->count(), 1, kPatienceMillis);
+        QVERIFY(QTest::qWaitForWindowExposed(&form, kPatienceMillis));
         QVERIFY(Save(form, "main-window.png"));
         form.cxPageControl1->setCurrentIndex(1);
         QVERIFY(Save(form, "itunes-backup-page.png"));
@@ -85,11 +86,11 @@ private slots:
 
         // A second device made current, then unplugged: the check mark is back on the first.
         QVERIFY(install_.PlugSampleDevice("second", "Second zUdodu"));
-        QTRY_COMPARE_WITH_TIMEOUT(form.dxGalleryControl1->count(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(form.dxGalleryControl1->count(), 2, kPatienceMillis);
         form.dxGalleryControl1ItemClick(form.dxGalleryControl1->item(1));
         QVERIFY(Save(form, "main-window-second-device.png"));
         QVERIFY(install_.Unplug("second"));
-        QTRY_COMPARE_WITH_TIMEOUT(form.dxGalleryControl1->count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(form.dxGalleryControl1->count(), 1, kPatienceMillis);
         QVERIFY(Save(form, "main-window-after-unplug.png"));
     }
 };

@@ -3,6 +3,7 @@
 // the user only. The runtime folder is a private temporary one, so a program the user runs is
 // not disturbed.
 #include "ZOVed/App/SingleInstance.h"
+#include "tests/Support/TestPatience.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -60,10 +61,10 @@ private slots:
         QSignalSpy finished(&program, &QProcess::finished);
         program.start(PROGRAM_PATH);
 
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kPatienceMillis);
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
-        QTRY_COMPARE(told.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(told.count(), 1, kPatienceMillis);
     }
 };
 

@@ -3,6 +3,7 @@
 // (DeafEngine.cpp); either way the splash tells the user that the latest iTunes is needed and
 // the program does not go on.
 #include "ZOVed/App/TSplashForm.h"
+#include "tests/Support/TestPatience.h"
 #include "tests/ZOVed/App/TaskDialogAnswerer.h"
 
 #include <QTest>
@@ -24,7 +25,7 @@ private slots:
         TaskDialogAnswerer answerer("OK");
         TSplashForm splash;
         splash.show();
-        QTRY_VERIFY_WITH_TIMEOUT(!splash.isVisible(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!splash.isVisible(), kPatienceMillis);
 
         QVERIFY(!splash.LoadSucceeded());
         QCOMPARE(answerer.titles, QStringList{"Latest iTunes Required"});

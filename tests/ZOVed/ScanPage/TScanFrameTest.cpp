@@ -26,6 +26,7 @@
 #include "tests/ZOVed/ScanPage/FakeEngine.h"
 #include "tests/ZOVed/ScanPage/ModalAnswer.h"
 #include "tests/Support/ScopedEnv.h"
+#include "tests/Support/TestPatience.h"
 #include "tests/ZOVed/ScanPage/TestHostWindow.h"
 
 using namespace ZOVed;
@@ -106,7 +107,7 @@ class TScanFrameTest : public QObject {
     {
         QVERIFY(page_->StartAMBackUp(kDeviceA));
         OnEngineThread([this] { engine_->callbacks.pfnNotifyBackupComplete(EventCallback::OPERATION_SUCCEEDED); });
-        QTRY_COMPARE(page_->State(), SPS_SCANNING);
+        QTRY_COMPARE_WITH_TIMEOUT(page_->State(), SPS_SCANNING, kPatienceMillis);
     }
 
     void FinishScan(void* buffer)
@@ -172,7 +173,7 @@ private slots:
             engine_->callbacks.pfnShowModelMsgBox(static_cast<GuiCallback::SHOW_MSGBOX_TYPE>(1), "not an error", nullptr);
         });
         QCOMPARE(answer, GuiCallback::GUI_RESULT_CONTINUE);
-        QTRY_COMPARE(page_->ProgressBar1->value(), 45);
+        QTRY_COMPARE_WITH_TIMEOUT(page_->ProgressBar1->value(), 45, kPatienceMillis);
 
         SeenDialog seen;
         AnswerNextDialog("OK", &seen);
@@ -180,10 +181,10 @@ private slots:
             engine_->callbacks.pfnShowModelMsgBox(GuiCallback::SHOW_MSGBOX_ERROR, "Sauvegarde \xC3\xA9" "chou\xC3\xA9" "e (-35)", nullptr);
             engine_->callbacks.pfnNotifyBackupComplete(EventCallback::OPERATION_FAILED);
         });
-        QTRY_VERIFY(seen.shown);
+        QTRY_VERIFY_WITH_TIMEOUT(seen.shown, kPatienceMillis);
         QVERIFY2(seen.words.contains(QString::fromUtf8("Sauvegarde échouée (-35)")), qPrintable(seen.words));
         QVERIFY(seen.words.contains("Error found during backup process, operation aborted."));
-        QTRY_COMPARE(page_->State(), SPS_HOME);
+        QTRY_COMPARE_WITH_TIMEOUT(page_->State(), SPS_HOME, kPatienceMillis);
         CheckHome();
         QVERIFY(engine_->scans.empty());
     }
@@ -206,7 +207,7 @@ private slots:
         QCOMPARE(engine_->aborts, 1);
 
         OnEngineThread([this] { engine_->callbacks.pfnNotifyBackupComplete(EventCallback::OPERATION_SUCCEEDED); });
-        QTRY_COMPARE(page_->State(), SPS_HOME);
+        QTRY_COMPARE_WITH_TIMEOUT(page_->State(), SPS_HOME, kPatienceMillis);
         CheckHome();
         QVERIFY(engine_->scans.empty());
         QVERIFY(window_->AskToClose());
@@ -273,7 +274,7 @@ private slots:
 
         BackUpDeviceA();
         FinishScan(RecordsBuffer({&photo, &deleted, &video}));
-        QTRY_COMPARE(page_->State(), SPS_RESULTS);
+        QTRY_COMPARE_WITH_TIMEOUT(page_->State(), SPS_RESULTS, kPatienceMillis);
         QCOMPARE(engine_->buffersFreed, 1);
         QCOMPARE(page_->Results().size(), std::size_t{3});
         QCOMPARE(SelectedNode(), int{kNodeAllPictures});
@@ -316,7 +317,7 @@ private slots:
     {
         BackUpDeviceA();
         FinishScan(RecordsBuffer({}));
-        QTRY_COMPARE(page_->State(), SPS_RESULTS);
+        QTRY_COMPARE_WITH_TIMEOUT(page_->State(), SPS_RESULTS, kPatienceMillis);
         QVERIFY(page_->Results().empty());
         QCOMPARE(SelectedNode(), int{kNodeAllPictures});
         QCOMPARE(ThmbViewForm->ItemCount(), 0);
@@ -346,7 +347,7 @@ private slots:
 
         RI_Photo late;
         FinishScan(RecordsBuffer({&late}));
-        QTRY_COMPARE(engine_->buffersFreed, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(engine_->buffersFreed, 1, kPatienceMillis);
         CheckHome();
 
         QVERIFY(page_->StartAMBackUp(&g_deviceB));
@@ -369,7 +370,7 @@ private slots:
         SeenDialog seen;
         AnswerNextDialog("OK", &seen);
         FinishScan(buffer);
-        QTRY_VERIFY(seen.shown);
+        QTRY_VERIFY_WITH_TIMEOUT(seen.shown, kPatienceMillis);
         QVERIFY(seen.words.contains("Error found during scan process"));
         CheckHome();
         QCOMPARE(engine_->buffersFreed, noBuffer ? 0 : 1);
@@ -386,7 +387,7 @@ private slots:
             engine_->callbacks.pfnShowModelMsgBox(GuiCallback::SHOW_MSGBOX_WARNING, warning, nullptr);
             done(buffer);
         });
-        QTRY_COMPARE(page_->State(), SPS_RESULTS);
+        QTRY_COMPARE_WITH_TIMEOUT(page_->State(), SPS_RESULTS, kPatienceMillis);
         QVERIFY(page_->ResultsNotice->isVisible());
         QCOMPARE(page_->ResultsNotice->text(), QString(warning));
 
@@ -399,9 +400,9 @@ private slots:
             engine_->callbacks.pfnShowModelMsgBox(GuiCallback::SHOW_MSGBOX_WARNING, warning, nullptr);
             engine_->callbacks.pfnNotifyBackupComplete(EventCallback::OPERATION_SUCCEEDED);
         });
-        QTRY_COMPARE(page_->State(), SPS_SCANNING);
+        QTRY_COMPARE_WITH_TIMEOUT(page_->State(), SPS_SCANNING, kPatienceMillis);
         FinishScan(RecordsBuffer({}));
-        QTRY_COMPARE(page_->State(), SPS_RESULTS);
+        QTRY_COMPARE_WITH_TIMEOUT(page_->State(), SPS_RESULTS, kPatienceMillis);
         QVERIFY(page_->ResultsNotice->isHidden());
     }
 
@@ -484,7 +485,7 @@ private slots:
         photo.PathFile = SavePicture(folder, "photo.png", Qt::green).toStdU16String();
         BackUpDeviceA();
         FinishScan(RecordsBuffer({&photo}));
-        QTRY_COMPARE(page_->State(), SPS_RESULTS);
+        QTRY_COMPARE_WITH_TIMEOUT(page_->State(), SPS_RESULTS, kPatienceMillis);
 
         SeenDialog none;
         AnswerNextDialog("OK", &none);
@@ -522,7 +523,7 @@ private slots:
         photo.PathFile = SavePicture(folder, "photo.png", Qt::green).toStdU16String();
         BackUpDeviceA();
         FinishScan(RecordsBuffer({&photo}));
-        QTRY_COMPARE(page_->State(), SPS_RESULTS);
+        QTRY_COMPARE_WITH_TIMEOUT(page_->State(), SPS_RESULTS, kPatienceMillis);
 
         QCOMPARE(ThmbViewForm->ItemCount(), 1);
         QCOMPARE(ThmbViewForm->Item(0).DevFileName, deviceName);
@@ -552,7 +553,7 @@ private slots:
         frame.PathFile = SavePicture(folder, "ithmb_1.bmp", Qt::blue, "BMP").toStdU16String();
         BackUpDeviceA();
         FinishScan(RecordsBuffer({&photo, &frame}));
-        QTRY_COMPARE(page_->State(), SPS_RESULTS);
+        QTRY_COMPARE_WITH_TIMEOUT(page_->State(), SPS_RESULTS, kPatienceMillis);
 
         SelectNode(kNodeThumbnails);
         QCOMPARE(ThmbViewForm->ItemCount(), 2);
@@ -589,7 +590,7 @@ private slots:
         photo.PathFile = SavePicture(folder, "photo.png", Qt::green).toStdU16String();
         BackUpDeviceA();
         FinishScan(RecordsBuffer({&photo}));
-        QTRY_COMPARE(page_->State(), SPS_RESULTS);
+        QTRY_COMPARE_WITH_TIMEOUT(page_->State(), SPS_RESULTS, kPatienceMillis);
 
         ThmbViewForm->CheckBox1->setChecked(true);
         const QString typed = start + "/From the phone/Holidays";
@@ -622,7 +623,7 @@ private slots:
         second.PathFile = SavePicture(folder, "second.png", Qt::red).toStdU16String();
         BackUpDeviceA();
         FinishScan(RecordsBuffer({&first, &second}));
-        QTRY_COMPARE(page_->State(), SPS_RESULTS);
+        QTRY_COMPARE_WITH_TIMEOUT(page_->State(), SPS_RESULTS, kPatienceMillis);
 
         ThmbViewForm->CheckBox1->setChecked(true);
         ThmbViewForm->CheckBox1->setChecked(false);

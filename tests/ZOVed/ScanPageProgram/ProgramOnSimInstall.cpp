@@ -14,6 +14,7 @@
 #include "ZOVed/ScanPage/TScanFrame.h"
 #include "tests/Support/ProjectScript.h"
 #include "tests/Support/SampleDeviceCopy.h"
+#include "tests/Support/TestPatience.h"
 
 namespace ScanPageTesting {
 
@@ -84,7 +85,7 @@ ProgramOnSimInstall::ProgramOnSimInstall()
 void ProgramOnSimInstall::WatchForUnansweredDialogs()
 {
     constexpr int kPollMillis = 1000;
-    constexpr int kPollsBeforeClosing = 30;
+    constexpr int kPollsBeforeClosing = kPatienceMillis / kPollMillis;
     dialogWatch_.setInterval(kPollMillis);
     QObject::connect(&dialogWatch_, &QTimer::timeout, [this] {
         QWidget* dialog = QApplication::activeModalWidget();
@@ -150,7 +151,7 @@ bool ProgramOnSimInstall::Start(const BackupKnobs& knobs)
     // stand-in) with a modal warning in the middle of the road; the watch has tests of its own.
     window_->Timer1->stop();
     window_->show();
-    return QTest::qWaitFor([] { return ZOVed::g_pCurrentDevice.load() != nullptr; }, 30000);
+    return QTest::qWaitFor([] { return ZOVed::g_pCurrentDevice.load() != nullptr; }, kPatienceMillis);
 }
 
 QListWidgetItem* ProgramOnSimInstall::PlugAnotherDevice(const QString& name, const BackupKnobs& knobs)
@@ -173,7 +174,7 @@ QListWidgetItem* ProgramOnSimInstall::PlugAnotherDevice(const QString& name, con
             }
             return listed != nullptr;
         },
-        30000);
+        kPatienceMillis);
     return arrived ? listed : nullptr;
 }
 

@@ -27,6 +27,7 @@
 #include "ZOVed/ScanPage/CategoryTree.h"
 #include "ZOVed/ScanPage/TScanFrame.h"
 #include "ZOVed/Thumbs/TThmbViewForm.h"
+#include "tests/Support/TestPatience.h"
 #include "tests/ZOVed/ScanPage/ModalAnswer.h"
 #include "tests/ZOVed/ScanPageProgram/ProgramOnSimInstall.h"
 
@@ -35,8 +36,6 @@ using namespace ScanPageTesting;
 using Corvane::RI_Photo;
 
 namespace {
-
-constexpr int kPatienceMillis = 60000;
 
 const RI_Photo& RecordOf(int item)
 {

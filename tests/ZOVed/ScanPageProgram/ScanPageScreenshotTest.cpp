@@ -21,6 +21,7 @@
 #include "ZOVed/ScanPage/TScanFrame.h"
 #include "ZOVed/Thumbs/TThmbViewForm.h"
 #include "tests/Support/ScopedEnv.h"
+#include "tests/Support/TestPatience.h"
 #include "tests/ZOVed/ScanPage/FileSizeLimit.h"
 #include "tests/ZOVed/ScanPage/ModalAnswer.h"
 #include "tests/ZOVed/ScanPageProgram/ProgramOnSimInstall.h"
@@ -28,12 +29,6 @@
 
 using namespace ZOVed;
 using namespace ScanPageTesting;
-
-namespace {
-
-constexpr int kPatienceMillis = 60000;
-
-} // namespace
 
 class ScanPageScreenshotTest : public QObject {
     Q_OBJECT

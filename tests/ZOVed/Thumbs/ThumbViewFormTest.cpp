@@ -19,6 +19,7 @@
 #include "TestPictures.h"
 #include "ZOVed/Thumbs/TThmbViewForm.h"
 #include "ZOVed/Thumbs/ThumbThread.h"
+#include "tests/Support/TestPatience.h"
 
 using namespace ZOVed;
 
@@ -100,7 +101,7 @@ private slots:
         PictureList pictures(30);
         TThmbViewForm form(nullptr);
         form.LoadFileList(pictures.items);
-        QTRY_VERIFY(AllThumbnailsMade(form));
+        QTRY_VERIFY_WITH_TIMEOUT(AllThumbnailsMade(form), kPatienceMillis);
         for (int i = 0; i < form.ItemCount(); ++i) {
             QCOMPARE(form.Item(i).ThumbWidth, std::uint16_t{255});
             QCOMPARE(form.Item(i).ThumbHeight, std::uint16_t{191});
@@ -123,7 +124,7 @@ private slots:
         QCOMPARE(form.ItemCount(), 3);
         QCOMPARE(form.Item(1).DevFileName, QStringLiteral("IMG_1.JPG"));
         QCOMPARE(form.labInfo->text(), QStringLiteral("3 items, 0 selected (0 Bytes)"));
-        QTRY_VERIFY(form.WorkerFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(form.WorkerFinished(), kPatienceMillis);
     }
 
     // A picture whose thumbnail would cost more than the bounds is still listed, by its caption,
@@ -155,7 +156,7 @@ private slots:
         form.LoadFileList(pictures.items);
         QCOMPARE(form.ItemCount(), 2);
         QCOMPARE(form.Item(1).DevFileName, QStringLiteral("IMG_9999.JPG"));
-        QTRY_VERIFY(AllThumbnailsMade(form));
+        QTRY_VERIFY_WITH_TIMEOUT(AllThumbnailsMade(form), kPatienceMillis);
         QVERIFY(!form.Item(0).Image.isEmpty());
         QVERIFY(form.Item(1).Image.isEmpty());
         form.CheckBox1->setChecked(true);
@@ -182,7 +183,7 @@ private slots:
         form.UpdateStatus();
         QCOMPARE(form.labInfo->text(), QStringLiteral("5 items, 2 selected (6 KB)"));
         QCOMPARE(form.labThumb->text(), QString());
-        QTRY_VERIFY(form.WorkerFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(form.WorkerFinished(), kPatienceMillis);
     }
 
     // The status line and "Recover" (which reads the selection) agree after every change.
@@ -201,7 +202,7 @@ private slots:
             form.GetSelectionList(records);
             QCOMPARE(records.size(), checked ? 5 : 0);
         }
-        QTRY_VERIFY(form.WorkerFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(form.WorkerFinished(), kPatienceMillis);
     }
 
     void AWholeSelectionChecksTheBoxWithoutItsClickHandler()
@@ -217,7 +218,7 @@ private slots:
         QList<void*> records;
         form.GetSelectionList(records);
         QCOMPARE(records, QList<void*>({&pictures.records[2], &pictures.records[0], &pictures.records[1]}));
-        QTRY_VERIFY(form.WorkerFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(form.WorkerFinished(), kPatienceMillis);
     }
 
     void AnEmptyListShowsNothingAndGetsNoUpdate()
@@ -228,7 +229,7 @@ private slots:
         form.LoadFileList({});
         QCOMPARE(form.labInfo->text(), QStringLiteral("0 items, 0 selected (0 Bytes)"));
         QVERIFY(!form.CheckBox1->isChecked());
-        QTRY_VERIFY(form.WorkerFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(form.WorkerFinished(), kPatienceMillis);
         QCoreApplication::sendPostedEvents(&form);
         QCOMPARE(spy.updates, 0);
     }
@@ -247,7 +248,7 @@ private slots:
         QCOMPARE(form.CellScale, 170);
         QCOMPARE(form.ItemCount(), 4);
         QCOMPARE(form.viewMain->Items, QList<int>({0, 1, 2, 3}));
-        QTRY_VERIFY(AllThumbnailsMade(form));
+        QTRY_VERIFY_WITH_TIMEOUT(AllThumbnailsMade(form), kPatienceMillis);
         form.ClearView();
         QCOMPARE(form.ItemCount(), 0);
         QCOMPARE(form.viewMain->ViewIdx.load(), -1);
@@ -262,7 +263,7 @@ private slots:
         TThmbViewForm form(nullptr);
         form.resize(700, 400);
         form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(QTest::qWaitForWindowExposed(&form, kPatienceMillis));
         form.LoadFileList(pictures.items);
         TrkView& grid = *form.viewMain;
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(0).center());
@@ -279,7 +280,7 @@ private slots:
         QCOMPARE(grid.ViewIdx.load(), 0);
         QVERIFY(grid.Selection.isEmpty());
         QCOMPARE(form.labInfo->text(), QStringLiteral("60 items, 0 selected (0 Bytes)"));
-        QTRY_VERIFY(AllThumbnailsMade(form));
+        QTRY_VERIFY_WITH_TIMEOUT(AllThumbnailsMade(form), kPatienceMillis);
     }
 
     void ADeletedItemsCaptionIsRed()
@@ -289,7 +290,7 @@ private slots:
         form.resize(700, 400);
         form.show();
         form.LoadFileList(pictures.items);
-        QTRY_VERIFY(AllThumbnailsMade(form));
+        QTRY_VERIFY_WITH_TIMEOUT(AllThumbnailsMade(form), kPatienceMillis);
         const QImage shot = form.viewMain->viewport()->grab().toImage();
         const auto redPixels = [&](int position) {
             const QRect cell = form.viewMain->CellRect(position);
@@ -322,9 +323,9 @@ private slots:
         TThmbViewForm form(nullptr);
         form.resize(700, 400);
         form.show();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(QTest::qWaitForWindowActive(&form, kPatienceMillis));
         form.LoadFileList(pictures.items);
-        QTRY_VERIFY(AllThumbnailsMade(form));
+        QTRY_VERIFY_WITH_TIMEOUT(AllThumbnailsMade(form), kPatienceMillis);
         form.CheckBox1->setChecked(true);
         if (gridFocused) {
             form.viewMain->setFocus();
@@ -362,7 +363,7 @@ private slots:
         form.resize(700, 400);
         form.show();
         form.LoadFileList({TRI_ITEM{QStringLiteral("blue.png"), path, 1, 0, false, nullptr}});
-        QTRY_VERIFY(AllThumbnailsMade(form));
+        QTRY_VERIFY_WITH_TIMEOUT(AllThumbnailsMade(form), kPatienceMillis);
         form.tbSize->setValue(zoom);
 
         const QImage shot = form.viewMain->viewport()->grab().toImage();

@@ -16,6 +16,7 @@
 #include "AllThumbnailsMade.h"
 #include "TestPictures.h"
 #include "ZOVed/Thumbs/TThmbViewForm.h"
+#include "tests/Support/TestPatience.h"
 
 using namespace ZOVed;
 
@@ -82,7 +83,7 @@ int main(int argc, char** argv)
     form.ClearView();
     form.LoadFileList(items);
     Save(form, "thumbs-loading.png");
-    if (!QTest::qWaitFor([&] { return AllThumbnailsMade(form); }, 120000)) {
+    if (!QTest::qWaitFor([&] { return AllThumbnailsMade(form); }, kPatienceMillis)) {
         std::printf("the worker did not make every thumbnail\n");
         return 1;
     }
@@ -104,7 +105,7 @@ int main(int argc, char** argv)
     // Everything selected, once with the grid focused and once with the focus on "Select All",
     // as after a click on it: the captions, red ones too, must read on both selections.
     form.activateWindow();
-    saved = QTest::qWaitForWindowActive(&form) && saved;
+    saved = QTest::qWaitForWindowActive(&form, kPatienceMillis) && saved;
     form.CheckBox1->setChecked(true);
     form.viewMain->setFocus();
     saved = Save(form, "thumbs-all-selected-focused.png") && saved;

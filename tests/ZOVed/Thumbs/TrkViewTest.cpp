@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "ZOVed/Thumbs/TrkView.h"
+#include "tests/Support/TestPatience.h"
 
 using namespace ZOVed;
 
@@ -113,7 +114,8 @@ private slots:
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(grid.view.viewport(), &notch);
         // A line is a quarter of a cell's height.
-        QTRY_COMPARE(grid.view.verticalScrollBar()->value(), QApplication::wheelScrollLines() * 120 / 4);
+        QTRY_COMPARE_WITH_TIMEOUT(grid.view.verticalScrollBar()->value(), QApplication::wheelScrollLines() * 120 / 4,
+                                  kPatienceMillis);
         QCOMPARE(grid.view.ViewIdx.load(), 0);
     }
 };

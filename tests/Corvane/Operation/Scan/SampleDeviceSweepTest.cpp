@@ -18,6 +18,7 @@
 #include "tests/Support/TestFiles.h"
 #include "tests/Support/DeviceHandle.h"
 #include "tests/Support/PluggedSampleDevice.h"
+#include "tests/Support/TestPatience.h"
 
 #include <gtest/gtest.h>
 
@@ -293,7 +294,7 @@ TEST_F(SampleDeviceSweepTest, StopDuringTheBackupSweepEndsTheScanAtOnce)
     // The pipe opens for writing once ffmpeg holds it for reading: the scan is then inside the
     // backup sweep, and the open end keeps ffmpeg waiting for data.
     int writer = -1;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    const auto giveUp = std::chrono::steady_clock::now() + kPatience;
     while ((writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK)) < 0 && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

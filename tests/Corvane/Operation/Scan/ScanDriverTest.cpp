@@ -15,6 +15,7 @@
 #include "Corvane/Operation/Scan/Records/VozeradoInfosBuffer.h"
 #include "Corvane/Operation/Scan/ScanDriver.h"
 #include "tests/Support/TestFiles.h"
+#include "tests/Support/TestPatience.h"
 #include "tests/Corvane/Operation/Scan/FakeDevice.h"
 #include "tests/Corvane/Operation/Scan/MbdbBackup.h"
 #include "tests/Corvane/Operation/Scan/PhotoLibraryFile.h"
@@ -92,7 +93,7 @@ protected:
     void* AwaitCompletion()
     {
         auto future = completions.buffer.get_future();
-        EXPECT_EQ(future.wait_for(30s), std::future_status::ready);
+        EXPECT_EQ(future.wait_for(kPatience), std::future_status::ready);
         return future.get();
     }
 
@@ -323,7 +324,7 @@ public:
     BackupManifest* GetBackupManifest(const std::atomic<bool>* stop = nullptr) override
     {
         reading.set_value();
-        const auto giveUp = std::chrono::steady_clock::now() + 30s;
+        const auto giveUp = std::chrono::steady_clock::now() + kPatience;
         while (stop != nullptr && !*stop && std::chrono::steady_clock::now() < giveUp) {
             std::this_thread::sleep_for(1ms);
         }

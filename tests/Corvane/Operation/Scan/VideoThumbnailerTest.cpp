@@ -2,6 +2,7 @@
 
 #include "tests/Support/ChildProcesses.h"
 #include "tests/Support/TestFiles.h"
+#include "tests/Support/TestPatience.h"
 #include "tests/Corvane/Operation/Scan/HugeFramePng.h"
 #include "tests/Corvane/Operation/Scan/VideoTool.h"
 
@@ -67,7 +68,7 @@ protected:
     std::jthread StopOnceRunning()
     {
         return std::jthread([this] {
-            const auto giveUp = std::chrono::steady_clock::now() + 60s;
+            const auto giveUp = std::chrono::steady_clock::now() + kPatience;
             while (!fs::exists(running) && std::chrono::steady_clock::now() < giveUp) {
                 std::this_thread::sleep_for(10ms);
             }

@@ -8,13 +8,13 @@
 #include "tests/Support/TestFiles.h"
 #include "tests/Support/DeviceFolderBuilder.h"
 #include "tests/Support/SimInstall.h"
+#include "tests/Support/TestPatience.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <fstream>
@@ -25,7 +25,6 @@ namespace Corvane {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 class AppleLibraries : public ::testing::Test {
 protected:
@@ -152,7 +151,7 @@ public:
     std::optional<Event> WaitFor(std::size_t index)
     {
         std::unique_lock guard(lock_);
-        if (!changed_.wait_for(guard, 10s, [&] { return events_.size() > index; }))
+        if (!changed_.wait_for(guard, kPatience, [&] { return events_.size() > index; }))
             return std::nullopt;
         return events_[index];
     }

@@ -11,13 +11,13 @@
 #include "tests/Support/TestFiles.h"
 #include "tests/Support/SampleDeviceCopy.h"
 #include "tests/Support/SimInstall.h"
+#include "tests/Support/TestPatience.h"
 
 #include <gtest/gtest.h>
 
 #include <poll.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -31,7 +31,6 @@
 using Corvane::AMB_MODE_BACKUP;
 using Corvane::AMB_MODE_RESTORE;
 using Corvane::AppleMobileBackup;
-using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 namespace {
@@ -74,17 +73,17 @@ public:
     // Runs on the backup's worker, inside the first progress call.
     void AtFirstProgress(std::function<void()> action) { atFirstProgress_ = std::move(action); }
 
-    // The first completion, waiting for it up to 30 seconds.
+    // The first completion, once it came; nothing when it did not within the tests' patience.
     std::optional<EventCallback::OperationResult> WaitForCompletion()
     {
         std::unique_lock guard(lock_);
-        changed_.wait_for(guard, 30s, [this] { return !completions_.empty(); });
+        changed_.wait_for(guard, kPatience, [this] { return !completions_.empty(); });
         return completions_.empty() ? std::nullopt : std::optional(completions_.front());
     }
     bool WaitForProgress()
     {
         std::unique_lock guard(lock_);
-        return changed_.wait_for(guard, 30s, [this] { return !percents_.empty(); });
+        return changed_.wait_for(guard, kPatience, [this] { return !percents_.empty(); });
     }
 
     std::vector<std::int32_t> Percents() const { return Locked(percents_); }
