@@ -17,7 +17,7 @@ int ByteStream::Next()
 
 bool ByteStream::Skip(qint64 count)
 {
-    return Pass(count, [](std::span<const char>) { return true; }) == count;
+    return Pass(count, [](std::span<const char>) {}) == count;
 }
 
 bool ByteStream::Read(std::span<char> to)
@@ -26,11 +26,10 @@ bool ByteStream::Read(std::span<char> to)
     return Pass(size, [&to](std::span<const char> block) {
                std::memcpy(to.data(), block.data(), block.size());
                to = to.subspan(block.size());
-               return true;
            }) == size;
 }
 
-qint64 ByteStream::Pass(qint64 count, const std::function<bool(std::span<const char>)>& take)
+qint64 ByteStream::Pass(qint64 count, const std::function<void(std::span<const char>)>& take)
 {
     qint64 passed = 0;
     while (passed < count) {
@@ -42,9 +41,7 @@ qint64 ByteStream::Pass(qint64 count, const std::function<bool(std::span<const c
             count - passed, static_cast<qint64>(ahead.size()))));
         Take(static_cast<qint64>(block.size()));
         passed += static_cast<qint64>(block.size());
-        if (!take(block)) {
-            break;
-        }
+        take(block);
     }
     return passed;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// A file read front to back through a buffer of its own, so that a walk over many small
-// structures (a JPEG's segments, a PNG's chunks) asks the device for a block at a time instead of
-// a few bytes, a seek and a size query for each. Every read says when the data has ended; nothing
-// is read twice.
+// A file read front to back through a buffer of its own, so that a reader of many small pieces
+// (the JPEG walk's segments, libspng's reads of a few kilobytes) asks the device for a block at a
+// time instead of a few bytes, a seek and a size query for each. Every read says when the data
+// has ended; nothing is read twice.
 #include <QtGlobal>
 
 #include <array>
@@ -23,9 +23,6 @@ public:
     bool Skip(qint64 count);
     // Fills `to` whole; false when the data ends first.
     bool Read(std::span<char> to);
-    // Hands the next `count` bytes to `take` a block at a time, until the data ends or `take`
-    // answers false; the bytes handed over.
-    qint64 Pass(qint64 count, const std::function<bool(std::span<const char>)>& take);
 
 protected:
     // The bytes read ahead and not yet taken, reading a block when there are none; empty only at
@@ -35,6 +32,9 @@ protected:
 
 private:
     bool Fill();
+    // Hands the next `count` bytes to `take` a block at a time, until the data ends; the bytes
+    // handed over.
+    qint64 Pass(qint64 count, const std::function<void(std::span<const char>)>& take);
 
     QIODevice& device_;
     std::array<char, 64 * 1024> buffer_{};

@@ -1,6 +1,6 @@
-// The buffered byte stream the chunk walks read through: reads, skips and passes that cross its
-// blocks give the file's bytes in order and say when the data ends first; its public face hands
-// out no way to take bytes it has not read.
+// The buffered byte stream the JPEG walk and the PNG decoder read through: reads and skips that
+// cross its blocks give the file's bytes in order and say when the data ends first; its public
+// face hands out no way to take bytes it has not read.
 #include <QBuffer>
 #include <QTest>
 
@@ -48,13 +48,10 @@ private slots:
         QCOMPARE(QByteArray(across.data(), 12), bytes.mid(65'530, 12));
         QCOMPARE(stream.Next(), static_cast<unsigned char>(bytes[65'542]));
 
-        QByteArray passed;
-        QCOMPARE(stream.Pass(100'000, [&passed](std::span<const char> block) {
-            passed.append(block.data(), static_cast<qsizetype>(block.size()));
-            return true;
-        }),
-                 qint64{100'000});
-        QCOMPARE(passed, bytes.mid(65'543, 100'000));
+        // Across the next two blocks' bounds.
+        QByteArray read(100'000, '\0');
+        QVERIFY(stream.Read(std::span(read.data(), static_cast<std::size_t>(read.size()))));
+        QCOMPARE(read, bytes.mid(65'543, 100'000));
 
         // 34,457 bytes are left: a skip of more takes them all and says the data ended.
         QVERIFY(!stream.Skip(34'458));
