@@ -4,10 +4,14 @@
 // time and peak memory are printed with its outcome and the size of its thumbnail. Every PNG is
 // also decoded whole by libspng alone (into 8-bit colour, with the same limits, from a buffered
 // file), the floor the maker is measured against: the ratio of their processor times is printed.
+// PNGs of extreme shape (one or two pixels across, at the side bound and a pixel past it, and
+// the whole pixel bound at that side) are measured against the costliest PNG of the 8K screen
+// in the same run, the ratio of their processor times printed too.
 // A child may take at most 8 GiB of address space and a minute of processor time, so that a
 // bomb cannot take the machine down with it.
 //
-//   thumb-bomb-benchmark [WORD]     only the pictures whose file names hold WORD
+//   thumb-bomb-benchmark [WORD]     only the pictures whose file names hold WORD (with the 8K
+//                                   screen's costliest PNGs when WORD names shapes)
 #include <sys/resource.h>
 
 #include <QCoreApplication>
@@ -31,6 +35,7 @@
 #include "TestPictures.h"
 #include "ZOVed/Thumbs/PictureBounds.h"
 #include "ZOVed/Thumbs/PngThumbDecoder.h"
+#include "ZOVed/Thumbs/SpngContext.h"
 #include "ZOVed/Thumbs/ThumbMaker.h"
 
 namespace {
@@ -42,10 +47,18 @@ constexpr rlim_t kChildAddressSpace = rlim_t{8} << 30;
 constexpr rlim_t kChildCpuSeconds = 60;
 constexpr int kRefused = 3;  // the child's exit code when the maker gave no thumbnail
 
+// What a picture's figures are held against.
+enum class Compared {
+    Nothing,
+    Screen,  // one of the costliest PNGs of the 8K screen
+    Shape,   // a PNG of extreme shape, held against the costliest of the screen's
+};
+
 struct Picture {
     std::string file;
     std::string what;
     std::function<QByteArray()> bytes;
+    Compared compared = Compared::Nothing;
 };
 
 const QImage& Camera()
@@ -65,6 +78,51 @@ std::vector<Picture> ChunksClaimingTooMuch()
     }
     pictures.push_back({"tEXt-before-the-pixels-claims-1GiB.png", "PNG, tEXt before the pixels claims 2^30",
                         [] { return OneChunkClaimingPng("tEXt", ChunksAt::BeforePixels, 0x40000000); }});
+    return pictures;
+}
+
+struct ShapeFormat {
+    const char* name;
+    int bitDepth;
+    TestPictures::PngColourType colourType;
+};
+constexpr ShapeFormat kShapeFormats[]{
+    {"grey-1", 1, TestPictures::Grey}, {"rgba", 8, TestPictures::ColourAlpha}, {"grey-alpha-16", 16, TestPictures::GreyAlpha}};
+
+Picture ShapePng(const QSize& size, const ShapeFormat& format, bool noise)
+{
+    const std::string shape = std::to_string(size.width()) + "x" + std::to_string(size.height());
+    const std::string content = noise ? "noise" : "zeros";
+    const TestPictures::PngHeader header{size, format.bitDepth, format.colourType};
+    return {"shape-" + shape + "-" + format.name + "-" + content + ".png",
+            "PNG " + shape + " " + format.name + " " + content,
+            [header, noise] { return noise ? TestPictures::NoisePng(header) : TestPictures::ZeroPng(header); },
+            Compared::Shape};
+}
+
+// PNGs one and two pixels across, lying and standing, as long as the side bound allows and a
+// pixel longer; then the shapes that take the whole pixel bound at the side bound.
+std::vector<Picture> ExtremeShapes()
+{
+    constexpr int side = static_cast<int>(PictureBounds::kMostSide);
+    constexpr int across = static_cast<int>(PictureBounds::kMostFullDecodePixels / PictureBounds::kMostSide);
+    std::vector<Picture> pictures;
+    for (const int length : {side, side + 1}) {
+        for (const int thickness : {1, 2}) {
+            for (const QSize& size : {QSize(thickness, length), QSize(length, thickness)}) {
+                for (const ShapeFormat& format : kShapeFormats) {
+                    for (const bool noise : {false, true}) {
+                        pictures.push_back(ShapePng(size, format, noise));
+                    }
+                }
+            }
+        }
+    }
+    for (const QSize& size : {QSize(side, across), QSize(across, side)}) {
+        for (const ShapeFormat& format : kShapeFormats) {
+            pictures.push_back(ShapePng(size, format, true));
+        }
+    }
     return pictures;
 }
 
@@ -100,12 +158,12 @@ std::vector<Picture> MakePictures()
         {"zero-8192x4096-rgba.png", "PNG 8192x4096 RGBA, zeros (at the bounds)",
          [] { return ZeroPng({QSize(8192, 4096)}); }},
         {"zero-8192-1bit.png", "PNG 8192x8192 1-bit, zeros", [] { return ZeroPng({QSize(8192, 8192), 1, Grey}); }},
-        {"noise-8192x4096-rgba.png", "PNG 8192x4096 RGBA noise, Paeth",
-         [] { return NoisePng({QSize(8192, 4096)}); }},
+        {"noise-8192x4096-rgba.png", "PNG 8192x4096 RGBA noise, Paeth", [] { return NoisePng({QSize(8192, 4096)}); },
+         Compared::Screen},
         {"noise-8192x4095-rgba-adam7.png", "PNG 8192x4095 RGBA noise, Paeth, Adam7",
          [] { return NoisePng({QSize(8192, 4095), 8, ColourAlpha, true}); }},
         {"noise-8192x4096-grey-alpha-16.png", "PNG 8192x4096 grey+alpha 16-bit noise",
-         [] { return NoisePng({QSize(8192, 4096), 16, GreyAlpha}); }},
+         [] { return NoisePng({QSize(8192, 4096), 16, GreyAlpha}); }, Compared::Screen},
         {"claims-2147483647-square.png", "PNG header claims 2^31-1 square",
          [] { return PngFile({QSize(0x7FFFFFFF, 0x7FFFFFFF)}, {}); }},
         {"idat-bomb-1GiB.png", "PNG 1x1, 1 GiB of deflated zeros", [] { return TrailingZerosPng(1'100'000); }},
@@ -153,16 +211,22 @@ std::vector<Picture> MakePictures()
          [] { return SeeThroughRectanglesSvg(300'000, 4000); }},
         {"reused-100x1000.svg", "SVG, one shape drawn 100x1000 times", [] { return ReusedShapeSvg(100, 1000); }},
     };
-    const std::vector<Picture> claiming = ChunksClaimingTooMuch();
-    pictures.insert(pictures.end(), claiming.begin(), claiming.end());
+    for (const std::vector<Picture>& more : {ChunksClaimingTooMuch(), ExtremeShapes()}) {
+        pictures.insert(pictures.end(), more.begin(), more.end());
+    }
     return pictures;
 }
 
-// The pictures whose file names hold `word`; all of them for an empty word.
+// The pictures whose file names hold `word` (all of them for an empty word), and the screen's
+// costliest PNGs whenever a shape is among them, since shapes are held against those.
 std::vector<Picture> Pictures(const std::string& word)
 {
     std::vector<Picture> pictures = MakePictures();
-    std::erase_if(pictures, [&word](const Picture& p) { return p.file.find(word) == std::string::npos; });
+    const auto named = [&word](const Picture& p) { return p.file.find(word) != std::string::npos; };
+    const bool shapes = std::any_of(pictures.begin(), pictures.end(),
+                                    [&named](const Picture& p) { return p.compared == Compared::Shape && named(p); });
+    std::erase_if(pictures,
+                  [&](const Picture& p) { return !named(p) && !(shapes && p.compared == Compared::Screen); });
     return pictures;
 }
 
@@ -215,9 +279,6 @@ int Make(const QString& path)
 struct FileClose {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
-struct ContextFree {
-    void operator()(spng_ctx* context) const { spng_ctx_free(context); }
-};
 
 // The floor: libspng alone decodes the whole picture into 8-bit colour, reading a buffered file,
 // with the maker's limits.
@@ -225,7 +286,7 @@ int BareDecode(const QString& path)
 {
     LimitChild();
     const std::unique_ptr<std::FILE, FileClose> file(std::fopen(QFile::encodeName(path).constData(), "rb"));
-    const std::unique_ptr<spng_ctx, ContextFree> context(spng_ctx_new(0));
+    const SpngContext context(spng_ctx_new(0));
     std::size_t size = 0;
     if (!file || !context || spng_set_png_file(context.get(), file.get()) != 0 || !SetPngLimits(context.get()) ||
         spng_decoded_image_size(context.get(), SPNG_FMT_RGB8, &size) != 0 ||
@@ -292,10 +353,11 @@ int main(int argc, char** argv)
                 "8 GiB of address space and %d s of processor time each\n",
                 self.c_str(), static_cast<int>(kChildCpuSeconds));
     std::printf("peak memory includes up to %.1f MiB of this launcher\n\n", Bench::OwnPeakMiB());
-    std::printf("%-46s %9s | %7s %8s %-8s | %7s %7s %8s %9s %-9s | %7s %8s %6s\n", "", "bytes", "list s",
+    std::printf("%-46s %9s | %7s %8s %-8s | %7s %7s %8s %9s %-9s | %7s %8s %6s | %6s\n", "", "bytes", "list s",
                 "peak MiB", "listed", "make s", "cpu s", "peak MiB", "thumb B", "outcome", "bare s", "peak MiB",
-                "ratio");
+                "ratio", "/ 8K");
     bool failed = false;
+    double screenCpuSeconds = 0;  // the costliest PNG of the 8K screen's, once measured
     for (const Picture& picture : Pictures(word)) {
         const QString path = QDir(folder.path()).filePath(QString::fromStdString(picture.file));
         const Bench::Measured listed = Bench::RunChild({self, "--list", path.toStdString()});
@@ -309,6 +371,11 @@ int main(int argc, char** argv)
             std::printf(" | %7.2f %8.1f %6.2f", bare.cpuSeconds, bare.peakMiB,
                         made.cpuSeconds / std::max(bare.cpuSeconds, 0.01));
             failed = failed || Failed(bare);
+        }
+        if (picture.compared == Compared::Screen) {
+            screenCpuSeconds = std::max(screenCpuSeconds, made.cpuSeconds);
+        } else if (picture.compared == Compared::Shape && screenCpuSeconds > 0) {
+            std::printf(" | %6.2f", made.cpuSeconds / screenCpuSeconds);
         }
         std::printf("\n");
         std::fflush(stdout);

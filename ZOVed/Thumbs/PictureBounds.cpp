@@ -37,8 +37,10 @@ bool BmpAllowed(const BmpLayout& layout, qint64 fileBytes)
 bool FullDecodeAllowed(const QSize& size)
 {
     // A BMP whose rows run from the top gives its height negative.
-    return size.width() > 0 && size.height() != 0 &&
-           qint64{size.width()} * qAbs(qint64{size.height()}) <= kMostFullDecodePixels;
+    const qint64 width = size.width();
+    const qint64 height = qAbs(qint64{size.height()});
+    return width > 0 && height > 0 && width <= kMostSide && height <= kMostSide &&
+           width * height <= kMostFullDecodePixels;
 }
 
 } // namespace ZOVed::PictureBounds

@@ -40,6 +40,14 @@ inline constexpr qint64 kMostJpegMetadataBytes = qint64{16} << 20;
 inline constexpr qint64 kFullDecodeWidth = 8192;
 inline constexpr qint64 kFullDecodeHeight = 4096;
 inline constexpr qint64 kMostFullDecodePixels = kFullDecodeWidth * kFullDecodeHeight;
+// No side of such a picture (PNG or BMP) may be longer, lying or standing. A decoder pays for
+// each row as well as each pixel, and holds rows as wide as the picture: within the pixel bound
+// alone, a picture one pixel across and 2^25 long takes twice the 8K screen's time, or 18 times
+// its memory. Measured, the whole pixel bound costs what the screen does up to a side of 2^17
+// and a third more at 2^20; at this side a row of 16-bit colour with alpha stays under 512 KiB
+// and there are at most 65,536 rows, and a long screenshot of a phone's page (1290 x 20,000)
+// still has room.
+inline constexpr qint64 kMostSide = 65536;
 // A PNG's pixels as its header gives them (filter bytes not counted), however they are laid out
 // or interlaced: that 8K screen in 8-bit colour with alpha, so 16-bit colour with alpha fits up
 // to 2^24 pixels.
@@ -54,12 +62,14 @@ inline constexpr int kMostDecodedMiB = 256;
 
 bool FileSizeAllowed(qint64 bytes);
 bool JpegAllowed(const JpegLayout& layout, qint64 fileBytes);
-// A PNG by what its header gives: its size and the bits of one pixel.
+// A PNG by what its header gives: its size and the bits of one pixel. Its sides are held to
+// kMostSide by its decoder, which refuses a longer one as it reads the header.
 bool PngAllowed(qint64 width, qint64 height, int bitsPerPixel);
 // Also refuses a BMP of more pixels than a picture decoded at full size may have, and an
 // uncompressed one whose file ends before its last row.
 bool BmpAllowed(const BmpLayout& layout, qint64 fileBytes);
-// A picture decoded at full size, by the size its header gives (none when it gives none).
+// A picture decoded at full size, by the size its header gives (none when it gives none): the
+// pixel bound and the side bound.
 bool FullDecodeAllowed(const QSize& size);
 
 } // namespace PictureBounds

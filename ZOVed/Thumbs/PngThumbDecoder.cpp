@@ -3,13 +3,12 @@
 #include "ZOVed/Thumbs/BoxShrink.h"
 #include "ZOVed/Thumbs/ByteStream.h"
 #include "ZOVed/Thumbs/PictureBounds.h"
+#include "ZOVed/Thumbs/SpngContext.h"
+#include "ZOVed/Thumbs/SpngErrors.h"
 #include "ZOVed/Thumbs/SpngMemory.h"
 #include "ZOVed/Thumbs/ThumbImage.h"
 
-#include <spng.h>
-
 #include <array>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -18,25 +17,11 @@ namespace ZOVed {
 namespace {
 
 constexpr int kRgbBytes = 3;
-
-struct ContextFree {
-    void operator()(spng_ctx* context) const { spng_ctx_free(context); }
-};
-using SpngContext = std::unique_ptr<spng_ctx, ContextFree>;
-
-// libspng's answers, as this maker counts them: its own limits refuse a picture, any other
-// error means it could not be decoded.
-PictureOutcome OutcomeOf(int error)
-{
-    switch (error) {
-    case SPNG_OK:
-    case SPNG_EOI: return PictureOutcome::Made;
-    case SPNG_ECHUNK_LIMITS:
-    case SPNG_EUSER_WIDTH:
-    case SPNG_EUSER_HEIGHT: return PictureOutcome::Refused;
-    default: return PictureOutcome::Undecodable;
-    }
-}
+// libspng inflates a compressed text or profile into a buffer that doubles, and doubles it only
+// while the limit, less what it already keeps (some bytes of its own beside the chunks' data),
+// leaves room for the whole buffer: at the bound alone a text would stop at half of it. This
+// headroom lets one reach the bound, and no further.
+constexpr std::size_t kKeptChunkHeadroom = 1024;
 
 // libspng asks for a few kilobytes at a time; the stream reads the file a block at a time.
 int ReadFromStream(spng_ctx*, void* user, void* to, std::size_t length)
@@ -79,11 +64,12 @@ PictureOutcome DecodeRows(spng_ctx* context, const spng_ihdr& header, BoxShrink&
     for (;;) {
         spng_row_info info{};
         if (const int error = spng_get_row_info(context, &info); error != SPNG_OK) {
-            return OutcomeOf(error);
+            return OutcomeOfSpngError(error);
         }
+        // The last row comes with the end of the image.
         const int error = spng_decode_row(context, row.data(), row.size());
         if (error != SPNG_OK && error != SPNG_EOI) {
-            return OutcomeOf(error);
+            return OutcomeOfSpngError(error);
         }
         // An interlaced row holds its pass's pixels at their own columns, the others as left.
         const PassColumns columns = header.interlace_method == SPNG_INTERLACE_NONE
@@ -106,7 +92,7 @@ PngThumbnail Decode(QIODevice& device, int maxW, int maxH)
     }
     spng_ihdr header{};
     if (const int error = spng_get_ihdr(context.get(), &header); error != SPNG_OK) {
-        return {{}, OutcomeOf(error)};
+        return {{}, OutcomeOfSpngError(error)};
     }
     if (!PictureBounds::PngAllowed(header.width, header.height, BitsPerPixel(header))) {
         return {{}, PictureOutcome::Refused};
@@ -115,7 +101,7 @@ PngThumbnail Decode(QIODevice& device, int maxW, int maxH)
     // whatever alpha the picture has is dropped, so a transparent pixel keeps its colour.
     if (const int error = spng_decode_image(context.get(), nullptr, 0, SPNG_FMT_RGB8, SPNG_DECODE_PROGRESSIVE);
         error != SPNG_OK) {
-        return {{}, OutcomeOf(error)};
+        return {{}, OutcomeOfSpngError(error)};
     }
     const QSize size(static_cast<int>(header.width), static_cast<int>(header.height));
     BoxShrink shrink(size, FittedThumbSize(size, maxW, maxH));
@@ -127,10 +113,10 @@ PngThumbnail Decode(QIODevice& device, int maxW, int maxH)
 
 bool SetPngLimits(spng_ctx* context)
 {
-    // No side may be longer than the whole picture may have pixels; the pixel bounds themselves
-    // are checked once the header is read.
-    const auto mostSide = static_cast<std::uint32_t>(PictureBounds::kMostFullDecodePixels);
-    const auto mostKept = static_cast<std::size_t>(PictureBounds::kMostPngKeptChunkBytes);
+    // The sides are held by the decoder as it reads the header; the pixel bounds are checked
+    // once it has read it.
+    const auto mostSide = static_cast<std::uint32_t>(PictureBounds::kMostSide);
+    const auto mostKept = static_cast<std::size_t>(PictureBounds::kMostPngKeptChunkBytes) + kKeptChunkHeadroom;
     // Unknown chunks are kept, so that they count towards the limits instead of being read past
     // without end. The number of kept chunks is held at libspng's own default: this version
     // refuses to raise it before any chunk is read.

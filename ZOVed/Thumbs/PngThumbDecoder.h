@@ -1,10 +1,10 @@
 #pragma once
 // PNG thumbnails, decoded by libspng with its own limits switched on, since the files come from
-// the device: the header is checked against the pixel bounds before any pixel memory is taken,
-// the chunks kept beside the pixels (text, profile, EXIF, unknown ones) are capped in bytes and
-// in number, the pixel data is inflated only as far as the rows need and nothing after it is
-// read. Rows are decoded one at a time straight into the box filter, so no picture is ever held
-// at full size, interlaced or not.
+// the device: the header is checked against the side and pixel bounds before any pixel memory
+// is taken, the chunks kept beside the pixels (text, profile, EXIF, unknown ones) are capped in
+// bytes and in number, the pixel data is inflated only as far as the rows need and nothing after
+// it is read. Rows are decoded one at a time straight into the box filter, so no picture is ever
+// held at full size, interlaced or not.
 #include "ZOVed/Thumbs/PictureOutcome.h"
 
 #include <QImage>

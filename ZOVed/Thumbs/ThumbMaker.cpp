@@ -67,13 +67,23 @@ std::optional<PictureOutcome> OpenPicture(const QString& path, QFile& file, QByt
     return file.seek(0) ? std::nullopt : std::optional(PictureOutcome::Unreadable);
 }
 
-// A reader of the opened picture that decodes no more than the bounds allow; false when the
-// header claims too large a picture for a format decoded at full size.
-bool PrepareReader(QImageReader& reader, const QByteArray& format)
+// A reader of the opened picture that decodes no more than the bounds allow. Gives why the
+// picture is not to be decoded, or none when it may be: in a format decoded at full size, a
+// header whose size the decoder cannot read is one it cannot decode, and one that claims too
+// large a picture is refused.
+std::optional<PictureOutcome> PrepareReader(QImageReader& reader, const QByteArray& format)
 {
     reader.setAutoTransform(false);
     reader.setAllocationLimit(PictureBounds::kMostDecodedMiB);
-    return format == kJpeg || PictureBounds::FullDecodeAllowed(reader.size());
+    if (format == kJpeg) {
+        return std::nullopt;
+    }
+    // A BMP whose rows run from the top gives its height negative.
+    const QSize size = reader.size();
+    if (size.width() <= 0 || size.height() == 0) {
+        return PictureOutcome::Undecodable;
+    }
+    return PictureBounds::FullDecodeAllowed(size) ? std::nullopt : std::optional(PictureOutcome::Refused);
 }
 
 // The picture the decoder decodes into: an empty one, which it allocates, for all but BMPs of
@@ -139,8 +149,8 @@ ThumbnailBitmap MakeThumbnailBitmap(const QString& path, int maxW, int maxH, Dec
     if (!reader.canRead()) {
         return {{}, PictureOutcome::Undecodable};
     }
-    if (!PrepareReader(reader, format)) {
-        return {{}, PictureOutcome::Refused};
+    if (const std::optional<PictureOutcome> refused = PrepareReader(reader, format)) {
+        return {{}, *refused};
     }
     const QSize full = reader.size();
     if (scale == DecodeScale::Reduced && full.isValid() && format == kJpeg) {

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kRunPixels = 100;
 constexpr qsizetype kPixelDataOffsetAt = 10;
+constexpr qsizetype kCompressionAt = 30;
 constexpr quint32 kUncompressed = 0;
 constexpr quint32 kRle8 = 1;
 constexpr quint32 kRle4 = 2;
@@ -152,6 +153,11 @@ QByteArray WithGapBeforePixelData(QByteArray bmp, int bytes)
 {
     const auto offset = qFromLittleEndian<quint32>(bmp.constData() + kPixelDataOffsetAt);
     return WithPixelDataOffset(bmp.insert(offset, QByteArray(bytes, 'x')), offset + static_cast<quint32>(bytes));
+}
+
+QByteArray WithCompression(QByteArray bmp, quint32 compression)
+{
+    return bmp.replace(kCompressionAt, 4, LittleEndian(compression, 4));
 }
 
 } // namespace ZOVed::TestPictures

@@ -31,5 +31,7 @@ inline constexpr quint32 kColourTableAt = 14 + 40;
 QByteArray WithPixelDataOffset(QByteArray bmp, quint32 offset);
 // The BMP with `bytes` bytes more before its pixel data, which the file header's offset passes over.
 QByteArray WithGapBeforePixelData(QByteArray bmp, int bytes);
+// The BMP whose Windows header names the compression `compression`, whatever its pixel data.
+QByteArray WithCompression(QByteArray bmp, quint32 compression);
 
 } // namespace ZOVed::TestPictures

@@ -117,11 +117,11 @@ QByteArray TrailingZerosPng(qint64 compressedBytes)
     return PngFile(GreyHeader(QSize(1, 1)), zeros.Finish());
 }
 
-QByteArray CompressedTextPng(int chunks, qint64 textBytes)
+QByteArray CompressedTextPng(int chunks, qint64 textBytes, const PngHeader& header)
 {
     // Keyword, its end, the compression method, then the text.
     const QByteArray text = PngChunk("zTXt", QByteArray("Comment\0\0", 9) + Zeros(textBytes));
-    return PngFile(GreyHeader(QSize(1, 1)), Zeros(2), text.repeated(chunks));
+    return Around(header, text.repeated(chunks), ChunksAt::BeforePixels);
 }
 
 QByteArray ManyChunksPng(qint64 count, SmallChunk chunk, ChunksAt at)

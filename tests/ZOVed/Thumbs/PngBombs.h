@@ -22,8 +22,9 @@ QByteArray NoisePng(const PngHeader& header);
 // A 1 x 1 grey PNG whose one compressed stream holds its pixel and then zeros, until the
 // compressed data is about `compressedBytes` long.
 QByteArray TrailingZerosPng(qint64 compressedBytes);
-// A 1 x 1 grey PNG with `chunks` compressed text chunks, each of `textBytes` zeros.
-QByteArray CompressedTextPng(int chunks, qint64 textBytes);
+// A PNG of zeros laid out as the header gives (1 x 1 grey by default) with `chunks` compressed
+// text chunks before its pixels, each of `textBytes` zeros.
+QByteArray CompressedTextPng(int chunks, qint64 textBytes, const PngHeader& header = {QSize(1, 1), 8, Grey});
 
 enum class SmallChunk {
     Private,  // a private ancillary chunk of no data: 12 bytes

@@ -93,6 +93,14 @@ private:
     int filled_ = 0;
 };
 
+// A sample as WrittenPng stores it (the top bits of the 16-bit value), scaled to 8 bits: below 8
+// bits by repeating its bits, as decoders do, from 16 bits by its top byte.
+int EightBits(quint16 sample, int depth)
+{
+    const int stored = sample >> (16 - depth);
+    return depth >= 8 ? stored >> (depth - 8) : stored * 255 / ((1 << depth) - 1);
+}
+
 QByteArray HeaderData(const PngHeader& header)
 {
     QByteArray data = PngNumber(static_cast<quint32>(header.size.width())) +
@@ -172,6 +180,25 @@ QByteArray WrittenPng(const QImage& picture, const PngHeader& header, const QByt
         }
     }
     return PngFile(header, qCompress(raw).mid(4), before);
+}
+
+QImage WrittenPngColours(const QImage& picture, const PngHeader& header)
+{
+    const QImage pixels = picture.convertToFormat(QImage::Format_RGBA64);
+    const bool grey = header.colourType == Grey || header.colourType == GreyAlpha;
+    QImage colours(pixels.size(), QImage::Format_RGB888);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgba64*>(pixels.constScanLine(y));
+        uchar* out = colours.scanLine(y);
+        for (int x = 0; x < pixels.width(); ++x) {
+            const std::array<quint16, 4> samples = Samples(row[x], header.colourType);
+            for (std::size_t c = 0; c < 3; ++c) {
+                out[3 * x + static_cast<int>(c)] =
+                    static_cast<uchar>(EightBits(samples[grey ? 0 : c], header.bitDepth));
+            }
+        }
+    }
+    return colours;
 }
 
 } // namespace ZOVed::TestPictures

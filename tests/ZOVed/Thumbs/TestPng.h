@@ -36,5 +36,8 @@ qint64 PngRawBytes(const PngHeader& header);
 // The picture's pixels as the header lays them out (not palette): each sample the top bits of
 // the pixel's 16-bit value, rows unfiltered, compressed; `before` goes ahead of the pixel data.
 QByteArray WrittenPng(const QImage& picture, const PngHeader& header, const QByteArray& before = {});
+// The colours WrittenPng stores for the picture, as a decoder gives them back in 8-bit red, green
+// and blue, alpha and transparency left out: each sample scaled to 8 bits, grey in all three.
+QImage WrittenPngColours(const QImage& picture, const PngHeader& header);
 
 } // namespace ZOVed::TestPictures

@@ -6,7 +6,8 @@
 // failed to decode; ordinary pictures, a JPEG or a run-length BMP cut short, PNGs whose excess
 // lies after their pixels (never read) and pictures just within the bounds still make
 // thumbnails, which carry none of the picture's text; only regular files are opened, so a FIFO
-// that bears a picture's name neither blocks nor counts as a picture.
+// that bears a picture's name neither blocks nor counts as a picture; a BMP its decoder cannot
+// size is told apart from one past a bound.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +41,14 @@ const NamedBmpPixels kUncompressedBmps[]{{"8-bit", BmpPixels::Indexed8},
                                          {"32-bit", BmpPixels::Rgb32}};
 const NamedBmpPixels kRunLengthBmps[]{{"RLE8", BmpPixels::Rle8}, {"RLE4", BmpPixels::Rle4}};
 const QSize kBmpSize(300, 200);
+constexpr int kSide = 65536;  // the longest side a BMP may have
+
+QByteArray MonoBmp(const QSize& size)
+{
+    QImage mono(size, QImage::Format_Mono);
+    mono.fill(1);
+    return Encoded(mono, "BMP");
+}
 
 } // namespace
 
@@ -81,9 +90,12 @@ private slots:
             << WithPixelDataOffset(WholeBmp(kBmpSize, BmpPixels::Indexed8), kColourTableAt).chopped(1);
         QTest::newRow("24-bit BMP whose offset passes over 1000 bytes, a byte short")
             << WithGapBeforePixelData(WholeBmp(kBmpSize, BmpPixels::Rgb24), 1000).chopped(1);
-        QImage mono(6000, 6000, QImage::Format_Mono);
-        mono.fill(1);
-        QTest::newRow("1-bit BMP, 6000 square") << Encoded(mono, "BMP");
+        QTest::newRow("1-bit BMP, 6000 square") << MonoBmp(QSize(6000, 6000));
+        // 12153 x 2761 = 2^25 + 1, with both sides within their bound.
+        QTest::newRow("1-bit BMP a pixel past the pixel bound") << MonoBmp(QSize(12153, 2761));
+        QTest::newRow("24-bit BMP, one row a pixel past the side bound") << WholeBmp(QSize(kSide + 1, 1), BmpPixels::Rgb24);
+        QTest::newRow("24-bit BMP, one column a pixel past the side bound")
+            << WholeBmp(QSize(1, kSide + 1), BmpPixels::Rgb24);
         QTest::newRow("SVG of 10 rectangles") << SeeThroughRectanglesSvg(10, 100);
         QTest::newRow("SVG of one shape drawn 4 times") << ReusedShapeSvg(2, 2);
     }
@@ -150,6 +162,11 @@ private slots:
             QTest::addRow("%s BMP", bmp.name) << WholeBmp(kBmpSize, bmp.pixels) << QSize(255, 170);
             QTest::addRow("%s BMP cut short", bmp.name) << CutBmp(kBmpSize, bmp.pixels, 100) << QSize(255, 170);
         }
+        QTest::newRow("1-bit BMP at the pixel bound") << MonoBmp(QSize(8192, 4096)) << QSize(255, 127);
+        QTest::newRow("24-bit BMP, one row as long as the side bound") << WholeBmp(QSize(kSide, 1), BmpPixels::Rgb24)
+                                                                       << QSize(255, 1);
+        QTest::newRow("24-bit BMP, one column as long as the side bound")
+            << WholeBmp(QSize(1, kSide), BmpPixels::Rgb24) << QSize(1, 255);
         QTest::newRow("8-bit BMP whose offset points into its colour table")
             << WithPixelDataOffset(WholeBmp(kBmpSize, BmpPixels::Indexed8), kColourTableAt) << QSize(255, 170);
         QTest::newRow("24-bit BMP whose offset passes over 1000 bytes")
@@ -170,6 +187,20 @@ private slots:
         QCOMPARE(made.Outcome, PictureOutcome::Made);
         QCOMPARE(made.Size, thumbnail);
         QCOMPARE(QImage::fromData(made.Jpeg, "JPEG").size(), thumbnail);
+    }
+
+    // A BMP whose header the decoder recognises but cannot size (a 32-bit one whose compression,
+    // alpha bit fields, it does not read) is one it cannot decode, not one past a bound.
+    void ABmpItsDecoderCannotSizeIsUndecodable()
+    {
+        QTemporaryDir folder;
+        constexpr quint32 alphaBitFields = 6;
+        const QString path =
+            WriteFile(folder, QStringLiteral("IMG_0003.BMP"), WithCompression(WholeBmp(kBmpSize, BmpPixels::Rgb32), alphaBitFields));
+        QVERIFY(IsRecognisedPicture(path));
+        const StoredThumbnail made = MakeStoredThumbnail(path, 255, 255);
+        QCOMPARE(made.Outcome, PictureOutcome::Undecodable);
+        QVERIFY(made.Jpeg.isEmpty());
     }
 
     // The thumbnail is the same as that of the same pixels without their text or colour profile,
