@@ -42,9 +42,10 @@ PngHeader Rgba(int width, int height, bool interlaced = false, int depth = 8)
     return {QSize(width, height), depth, ColourAlpha, interlaced};
 }
 
-constexpr int kSide = static_cast<int>(PictureBounds::kMostSide);
-// The other side of a picture that takes the whole pixel bound at the side bound.
-constexpr int kAcross = static_cast<int>(PictureBounds::kMostFullDecodePixels / PictureBounds::kMostSide);
+// The longest side a PNG may have, and the other side of one that takes the whole pixel bound
+// at that side.
+constexpr int kSide = 65536;
+constexpr int kAcross = 512;
 
 } // namespace
 
@@ -102,7 +103,7 @@ private slots:
     }
 
     // Refused from the header: the pixel data is never reached, so none is written.
-    void PicturesPastThePixelBoundAreRefused_data()
+    void PicturesPastTheBoundsAreRefused_data()
     {
         QTest::addColumn<PngHeader>("header");
         QTest::newRow("a column more") << Rgba(8193, 4096);
@@ -120,7 +121,7 @@ private slots:
         // 12153 x 2761 = 2^25 + 1: both sides and the bytes of 8-bit grey are within their bounds.
         QTest::newRow("grey, a pixel past the pixel bound") << PngHeader{QSize(12153, 2761), 8, Grey};
     }
-    void PicturesPastThePixelBoundAreRefused()
+    void PicturesPastTheBoundsAreRefused()
     {
         QFETCH(PngHeader, header);
         const PngThumbnail decoded = Decode(PngFile(header, {}));
