@@ -86,8 +86,9 @@ struct ShapeFormat {
     int bitDepth;
     TestPictures::PngColourType colourType;
 };
-constexpr ShapeFormat kShapeFormats[]{
-    {"grey-1", 1, TestPictures::Grey}, {"rgba", 8, TestPictures::ColourAlpha}, {"grey-alpha-16", 16, TestPictures::GreyAlpha}};
+constexpr ShapeFormat kShapeFormats[]{{"grey-1", 1, TestPictures::Grey},
+                                      {"rgba", 8, TestPictures::ColourAlpha},
+                                      {"grey-alpha-16", 16, TestPictures::GreyAlpha}};
 
 Picture ShapePng(const QSize& size, const ShapeFormat& format, bool noise)
 {

@@ -93,7 +93,8 @@ private slots:
         QTest::newRow("1-bit BMP, 6000 square") << MonoBmp(QSize(6000, 6000));
         // 12153 x 2761 = 2^25 + 1, with both sides within their bound.
         QTest::newRow("1-bit BMP a pixel past the pixel bound") << MonoBmp(QSize(12153, 2761));
-        QTest::newRow("24-bit BMP, one row a pixel past the side bound") << WholeBmp(QSize(kSide + 1, 1), BmpPixels::Rgb24);
+        QTest::newRow("24-bit BMP, one row a pixel past the side bound")
+            << WholeBmp(QSize(kSide + 1, 1), BmpPixels::Rgb24);
         QTest::newRow("24-bit BMP, one column a pixel past the side bound")
             << WholeBmp(QSize(1, kSide + 1), BmpPixels::Rgb24);
         QTest::newRow("SVG of 10 rectangles") << SeeThroughRectanglesSvg(10, 100);
@@ -195,8 +196,8 @@ private slots:
     {
         QTemporaryDir folder;
         constexpr quint32 alphaBitFields = 6;
-        const QString path =
-            WriteFile(folder, QStringLiteral("IMG_0003.BMP"), WithCompression(WholeBmp(kBmpSize, BmpPixels::Rgb32), alphaBitFields));
+        const QByteArray bmp = WithCompression(WholeBmp(kBmpSize, BmpPixels::Rgb32), alphaBitFields);
+        const QString path = WriteFile(folder, QStringLiteral("IMG_0003.BMP"), bmp);
         QVERIFY(IsRecognisedPicture(path));
         const StoredThumbnail made = MakeStoredThumbnail(path, 255, 255);
         QCOMPARE(made.Outcome, PictureOutcome::Undecodable);
