@@ -44,7 +44,7 @@ inline constexpr qint64 kMostFullDecodePixels = kFullDecodeWidth * kFullDecodeHe
 // each row as well as each pixel, and holds rows as wide as the picture: within the pixel bound
 // alone, a picture one pixel across and 2^25 long takes twice the 8K screen's time, or 18 times
 // its memory. Measured, the whole pixel bound costs what the screen does up to a side of 2^17
-// and a third more at 2^20; at this side a row of 16-bit colour with alpha stays under 512 KiB
+// and two fifths more at 2^20; at this side a row of 16-bit colour with alpha stays under 512 KiB
 // and there are at most 65,536 rows, and a long screenshot of a phone's page (1290 x 20,000)
 // still has room.
 inline constexpr qint64 kMostSide = 65536;
